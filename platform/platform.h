@@ -40,7 +40,7 @@ DriveType drive_type(char letter);
 // every byte. offset and length are multiples of kSectorSize, buffer is
 // aligned to kBufferAlignment. Returns the bytes read (fewer at the end of
 // the file), -1 when the open, the seek or the read fails.
-int32_t read_unbuffered(const char* path, int32_t offset, void* buffer, uint32_t length);
+int32_t read_unbuffered(const char* path, void* buffer, uint32_t length, int32_t offset);
 
 // CreateFileA(GENERIC_WRITE, no sharing, CREATE_ALWAYS), one WriteFile,
 // CloseHandle. The device must see the command before the next read: Windows
@@ -59,7 +59,7 @@ enum class Sharing {
 // FILE_BEGIN), one ReadFile, CloseHandle. A negative offset fails the seek and
 // the read starts at the beginning of the file, as on Windows. Returns the
 // bytes read (0 when the read fails), -1 when the file cannot be opened.
-int32_t read_host_file(const char* path, int32_t offset, void* buffer, uint32_t length,
+int32_t read_host_file(const char* path, void* buffer, uint32_t length, int32_t offset,
                        Sharing sharing);
 
 // CreateFileA(GENERIC_WRITE, no sharing, CREATE_ALWAYS), one WriteFile,

@@ -5,120 +5,28 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <clocale>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
-#include "drive_map.h"
+#include "drive_letters.h"
 #include "platform.h"
 
 namespace platform {
 namespace {
 
-// Octal escapes (\040 for a blank) in /proc/self/mountinfo fields.
-std::string unescape_mount_field(const std::string& field) {
-    std::string out;
-    for (size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size()) {
-            const std::string digits = field.substr(i + 1, 3);
-            if (digits.size() == 3 && std::all_of(digits.begin(), digits.end(),
-                                                  [](char c) { return c >= '0' && c <= '7'; })) {
-                out += static_cast<char>(std::stoi(digits, nullptr, 8));
-                i += 3;
-                continue;
-            }
-        }
-        out += field[i];
-    }
-    return out;
-}
-
-bool read_sysfs_flag(const std::string& path) {
-    std::ifstream in(path);
-    int value = 0;
-    return (in >> value) && value == 1;
-}
-
-// A block device counts as removable media when the kernel says so, for the
-// device or the disk a partition belongs to, or when it sits on a USB bus.
-bool is_removable_block_device(const std::string& major_minor) {
-    const std::string link = "/sys/dev/block/" + major_minor;
-    char real[4096];
-    const ssize_t n = readlink(link.c_str(), real, sizeof real - 1);
-    if (n <= 0) return false;
-    real[n] = '\0';
-    if (std::strstr(real, "/usb") != nullptr) return true;
-    if (read_sysfs_flag(link + "/removable")) return true;
-    return read_sysfs_flag(link + "/../removable");
-}
-
-// Mounted removable media get the letters D upward, in order of mount point.
-DriveMap detect_removable_drives() {
-    std::vector<std::string> mount_points;
-    std::ifstream in("/proc/self/mountinfo");
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string id, parent, major_minor, root, mount_point;
-        if (!(fields >> id >> parent >> major_minor >> root >> mount_point)) continue;
-        if (major_minor.rfind("0:", 0) == 0) continue;  // no backing block device
-        if (is_removable_block_device(major_minor))
-            mount_points.push_back(unescape_mount_field(mount_point));
-    }
-    std::sort(mount_points.begin(), mount_points.end());
-    mount_points.erase(std::unique(mount_points.begin(), mount_points.end()), mount_points.end());
-    DriveMap drives{};
-    char letter = 'D';
-    for (const std::string& mount_point : mount_points) {
-        if (letter > 'Z') break;
-        drives[letter - 'A'] = Drive{DriveType::removable, mount_point};
-        ++letter;
-    }
-    return drives;
-}
-
-// The drive map in force. CALDRIN_DRIVES, when set, alone defines it and is
-// parsed again whenever its text changes; its complaints are printed once.
-// Without it the removable media are looked up afresh at every drive scan.
-const DriveMap& current_drives(bool rescan) {
-    static DriveMap drives{};
-    static std::string parsed_text;
-    static bool from_environment = false;
-    static bool detected = false;
-    static std::vector<std::string> reported;
-
-    const char* text = std::getenv("CALDRIN_DRIVES");
-    if (text != nullptr) {
-        if (!from_environment || parsed_text != text) {
-            std::vector<std::string> errors;
-            drives = parse_drive_map(text, errors);
-            for (const std::string& error : errors) {
-                if (std::find(reported.begin(), reported.end(), error) != reported.end()) continue;
-                std::fprintf(stderr, "%s\n", error.c_str());
-                reported.push_back(error);
-            }
-            parsed_text = text;
-            from_environment = true;
-        }
-    } else if (from_environment || !detected || rescan) {
-        drives = detect_removable_drives();
-        from_environment = false;
-        detected = true;
-    }
-    return drives;
+// Every lookup of a program path goes through the one drive map.
+DriveLetters& drive_letters() {
+    static DriveLetters letters;
+    return letters;
 }
 
 // The host path for a program path, or false for a letter with no drive.
 bool host_path(const char* path, std::string& resolved) {
-    return resolve_drive_path(current_drives(false), path, resolved);
+    return resolve_drive_path(drive_letters().current(false), path, resolved);
 }
 
 int open_path(const char* path, int flags, mode_t mode = 0) {
@@ -164,7 +72,7 @@ int64_t write_fully(int fd, const void* data, size_t length) {
 }  // namespace
 
 uint32_t logical_drives() {
-    const DriveMap& drives = current_drives(true);
+    const DriveMap& drives = drive_letters().current(true);
     uint32_t mask = 0;
     for (int i = 0; i < 26; ++i)
         if (!drives[i].root.empty()) mask |= 1u << i;
@@ -174,14 +82,14 @@ uint32_t logical_drives() {
 DriveType drive_type(char letter) {
     const unsigned char c = static_cast<unsigned char>(letter);
     if (c >= 0x80 || !std::isalpha(c)) return DriveType::no_root_dir;
-    const Drive& drive = current_drives(false)[std::toupper(c) - 'A'];
+    const Drive& drive = drive_letters().current(false)[std::toupper(c) - 'A'];
     if (drive.root.empty()) return DriveType::no_root_dir;
     struct stat st{};
     if (::stat(drive.root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return DriveType::no_root_dir;
     return drive.type;
 }
 
-int32_t read_unbuffered(const char* path, int32_t offset, void* buffer, uint32_t length) {
+int32_t read_unbuffered(const char* path, void* buffer, uint32_t length, int32_t offset) {
     if (offset < 0) return -1;
     // O_DIRECT keeps the page cache out of the way; file systems that refuse
     // it get their cached pages dropped instead, so the device still answers.
@@ -207,7 +115,7 @@ int32_t write_command_file(const char* path, const void* data, uint32_t length) 
     return static_cast<int32_t>(n);
 }
 
-int32_t read_host_file(const char* path, int32_t offset, void* buffer, uint32_t length,
+int32_t read_host_file(const char* path, void* buffer, uint32_t length, int32_t offset,
                        Sharing /*sharing*/) {
     const int fd = open_path(path, O_RDONLY);
     if (fd < 0) return -1;

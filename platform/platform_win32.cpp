@@ -49,7 +49,7 @@ DriveType drive_type(char letter) {
     return static_cast<DriveType>(::GetDriveTypeA(root));
 }
 
-int32_t read_unbuffered(const char* path, int32_t offset, void* buffer, uint32_t length) {
+int32_t read_unbuffered(const char* path, void* buffer, uint32_t length, int32_t offset) {
     FileHandle file(::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                   OPEN_EXISTING, FILE_FLAG_NO_BUFFERING, nullptr));
     if (!file.is_open()) return -1;
@@ -70,7 +70,7 @@ int32_t write_command_file(const char* path, const void* data, uint32_t length) 
     return as_count(written);
 }
 
-int32_t read_host_file(const char* path, int32_t offset, void* buffer, uint32_t length,
+int32_t read_host_file(const char* path, void* buffer, uint32_t length, int32_t offset,
                        Sharing sharing) {
     // Scripts open their files with the archive attribute, the console with
     // none; neither matters to an existing file, but both are kept as asked.

@@ -32,9 +32,8 @@ int read_file(lua_State* L) {
     const int32_t length = check_script_integer(L, 3);
     luaL_argcheck(L, length >= 0 && static_cast<uint32_t>(length) <= kScriptDataBufferSize, 3,
                   "length out of range");
-    int32_t count = platform::read_host_file(name, offset, ScriptDataBuffer,
-                                             static_cast<uint32_t>(length),
-                                             platform::Sharing::exclusive);
+    int32_t count = platform::read_host_file(name, ScriptDataBuffer, static_cast<uint32_t>(length),
+                                             offset, platform::Sharing::exclusive);
     if (count < 0) {
         push_script_integer(L, -1);
         lua_pushlstring(L, "", 0);

@@ -5,7 +5,7 @@
 
 #include "bench_drive.h"
 #include "command_sectors.h"
-#include "device_link.h"
+#include "device_drive.h"
 #include "memory_access.h"
 #include "platform.h"
 

@@ -37,8 +37,7 @@ void save_dump(const char* name, uint32_t length, int32_t delivered) {
                 static_cast<unsigned>(crc), name);
 }
 
-}  // namespace
-
+// The hex dump of "d": 16 bytes a line, each line labelled with its address.
 void print_hex_dump(uint32_t start_address, const uint8_t* bytes, uint32_t length) {
     const char* label = start_address < 0x10000 ? "%04x: " : "%06x: ";
     for (uint32_t i = 0; i < length; ++i) {
@@ -48,6 +47,8 @@ void print_hex_dump(uint32_t start_address, const uint8_t* bytes, uint32_t lengt
     }
     if (length % 16 != 0) std::printf("\n");
 }
+
+}  // namespace
 
 void memory_write_command(int word_count) {
     if (word_count < 3) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "crc16_xmodem.h"
-#include "device_link.h"
+#include "device_drive.h"
 #include "platform.h"
 
 int32_t send_command_sectors(uint8_t* buffer, uint32_t length) {

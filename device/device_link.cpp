@@ -1,9 +1,11 @@
 #include "device_link.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include "command_sectors.h"
+#include "device_drive.h"
 #include "device_file.h"
 #include "device_slots.h"
 #include "memory_access.h"
@@ -11,7 +13,9 @@
 
 namespace {
 
-char current_letter = 0;
+constexpr uint32_t kDeviceIdSize = 16;
+constexpr int32_t kDeviceIdOffset = 0x8000;
+
 // One byte longer than the record, never written, so the record always
 // prints as text.
 char device_id[kDeviceIdSize + 1] = {};
@@ -30,20 +34,8 @@ const DeviceModel kDeviceModels[] = {
     {"HX8_PCB02_FW", init_pc_engine, write_memory_pc_engine},
 };
 
-std::string file_name_on(char letter, const char* name) {
-    char path[32];
-    std::snprintf(path, sizeof path, "%c:\\%s", letter, name);
-    return path;
-}
-
-}  // namespace
-
-std::string device_file_name(const char* name) { return file_name_on(current_letter, name); }
-
-char current_drive_letter() { return current_letter; }
-
-std::string device_id_text() { return std::string(device_id); }
-
+// Whether letter is a removable drive whose identification record reads;
+// the record replaces the DeviceId.
 bool probe_drive(char letter) {
     if (platform::drive_type(letter) != platform::DriveType::removable) return false;
     alignas(8) uint8_t record[kDeviceIdSize];
@@ -55,6 +47,8 @@ bool probe_drive(char letter) {
     return true;
 }
 
+// probe_drive on a letter, or a scan of the drives present for letter 0.
+// On success the drive's letter is stored in found_letter.
 bool find_device(char letter, char& found_letter) {
     if (letter != 0) {
         if (!probe_drive(letter)) return false;
@@ -73,10 +67,12 @@ bool find_device(char letter, char& found_letter) {
     return false;
 }
 
+}  // namespace
+
 int select_device(char letter) {
     char found = 0;
     if (!find_device(letter, found)) return 0;
-    current_letter = found;
+    set_current_letter(found);
     for (const DeviceModel& model : kDeviceModels) {
         if (std::memcmp(device_id, model.tag, 12) != 0) continue;
         model.send_init();

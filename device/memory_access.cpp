@@ -4,7 +4,7 @@
 
 #include "command_sectors.h"
 #include "device_file.h"
-#include "device_link.h"
+#include "device_drive.h"
 
 namespace {
 

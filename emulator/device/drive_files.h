@@ -69,7 +69,6 @@ public:
     int release(uint64_t handle);
 
     bool ejected() const { return ejected_; }
-    uint64_t memory_reads() const { return memory_reads_; }
     uint64_t runs() const { return run_; }
     const std::vector<uint8_t>& command_file() const { return command_; }
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "caldrin_runner.h"
-#include "device_drive.h"
+#include "drive_folder.h"
 #include "files.h"
 #include "session_checks.h"
 #include "temp_dir.h"

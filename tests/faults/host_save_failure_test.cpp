@@ -11,7 +11,7 @@
 #include <cstdio>
 
 #include "crc32.h"
-#include "device_drive.h"
+#include "drive_folder.h"
 #include "dump_session.h"
 #include "files.h"
 #include "small_disk.h"

@@ -6,7 +6,7 @@
 
 #include <sys/stat.h>
 
-#include "device_drive.h"
+#include "drive_folder.h"
 #include "dump_session.h"
 #include "files.h"
 #include "temp_dir.h"

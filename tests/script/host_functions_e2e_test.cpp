@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "device_drive.h"
+#include "drive_folder.h"
 #include "files.h"
 #include "script_session.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "device_drive.h"
+#include "drive_folder.h"
 #include "files.h"
 #include "temp_dir.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "command_sectors.h"
-#include "device_drive.h"
+#include "drive_folder.h"
 #include "device_file.h"
 #include "device_link.h"
 #include "device_slots.h"

@@ -32,9 +32,6 @@ public:
     void power_on(uint8_t argument) override;
     std::string describe() const override;
 
-    bool has_chr_ram() const { return chr_is_ram_; }
-    bool has_prg_ram() const { return !prg_ram_.empty(); }
-
 private:
     // The byte the CPU reads at 0x8000-0xFFFF right now.
     uint8_t prg_byte(uint16_t address) const;

@@ -1,4 +1,4 @@
-#include "device_drive.h"
+#include "drive_folder.h"
 
 #include "files.h"
 

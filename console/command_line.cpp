@@ -22,10 +22,9 @@ void lower_case(char* line) {
 
 const char* word(int index) { return CommandTokens[index]; }
 
-bool is_word(int index, const char* text) { return std::strcmp(word(index), text) == 0; }
-
-// "init" and "list" are recognised by their first four characters.
-bool starts_with(int index, const char* text) { return std::strncmp(word(index), text, 4) == 0; }
+bool starts_with(const char* text, const char* prefix) {
+    return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
 
 void init_command(int word_count) {
     const char letter = word_count >= 2 ? word(1)[0] : 0;
@@ -38,6 +37,38 @@ void do_command(int word_count) {
         return;
     }
     run_script(word(1));
+}
+
+void help_command(int) { print_help_text(); }
+
+// Accepted and ignored: there is no disassembler.
+void disassemble_command(int) {}
+
+void list_command(int) { list_devices(); }
+
+struct ConsoleCommand {
+    const char* word;
+    // "init" and "list" accept anything after them ("initialise", "listing").
+    bool prefix;
+    // Null for "q", which ends the console loop.
+    void (*run)(int word_count);
+};
+
+// Tried in order; the first row whose word matches runs.
+const ConsoleCommand kConsoleCommands[] = {
+    {"h", false, help_command},
+    {"?", false, help_command},
+    {"w", false, memory_write_command},
+    {"d", false, memory_dump_command},
+    {"a", false, disassemble_command},
+    {"q", false, nullptr},
+    {"init", true, init_command},
+    {"do", false, do_command},
+    {"list", true, list_command},
+};
+
+bool matches(const ConsoleCommand& command, const char* text) {
+    return command.prefix ? starts_with(text, command.word) : std::strcmp(text, command.word) == 0;
 }
 
 }  // namespace
@@ -74,24 +105,12 @@ int handle_command_line(char* line) {
     }
     if (word_count == 0) return 0;
 
-    if (is_word(0, "h") || is_word(0, "?")) {
-        print_help_text();
-    } else if (is_word(0, "w")) {
-        memory_write_command(word_count);
-    } else if (is_word(0, "d")) {
-        memory_dump_command(word_count);
-    } else if (is_word(0, "a")) {
-        // Accepted and ignored: there is no disassembler.
-    } else if (is_word(0, "q")) {
-        return -1;
-    } else if (starts_with(0, "init")) {
-        init_command(word_count);
-    } else if (is_word(0, "do")) {
-        do_command(word_count);
-    } else if (starts_with(0, "list")) {
-        list_devices();
-    } else {
-        std::printf("invalid command\n");
+    for (const ConsoleCommand& command : kConsoleCommands) {
+        if (!matches(command, word(0))) continue;
+        if (command.run == nullptr) return -1;
+        command.run(word_count);
+        return 0;
     }
+    std::printf("invalid command\n");
     return 0;
 }

@@ -4,8 +4,6 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "crc16_xmodem.h"
-
 namespace devsim_test {
 
 namespace {
@@ -62,31 +60,6 @@ std::vector<uint8_t> hucard_bytes(uint32_t offset, uint32_t count) {
     std::vector<uint8_t> out;
     for (uint32_t i = 0; i < count; ++i) out.push_back(hucard_byte(offset + i));
     return out;
-}
-
-std::vector<uint8_t> framed(std::vector<uint8_t> sector) {
-    sector.resize(512, 0x00);
-    sector[0] = 0x5A;
-    const uint16_t crc = crc16_xmodem(sector.data(), 510);
-    sector[510] = static_cast<uint8_t>(crc >> 8);
-    sector[511] = static_cast<uint8_t>(crc);
-    return sector;
-}
-
-std::vector<uint8_t> famicom_init_sector(uint8_t argument) {
-    return framed({0, 0x0E, 0x01, 0x00, argument});
-}
-
-std::vector<uint8_t> famicom_write_sector(uint16_t address, uint8_t value) {
-    return framed({0, 0x0E, 0x05, 0x00, static_cast<uint8_t>(address), static_cast<uint8_t>(address >> 8), 0, 0,
-                   0x01, 0x00, 0, 0, value});
-}
-
-std::vector<uint8_t> pc_engine_init_sector() { return framed({0, 0x11, 0x01}); }
-
-std::vector<uint8_t> pc_engine_write_sector(uint32_t address, uint8_t value) {
-    return framed({0, 0x11, 0x02, static_cast<uint8_t>(address), static_cast<uint8_t>(address >> 8),
-                   static_cast<uint8_t>(address >> 16), value});
 }
 
 void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes) {

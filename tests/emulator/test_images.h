@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "test_sectors.h"
+
 namespace devsim_test {
 
 // The byte at offset i of the PRG ROM. The last 256 bytes of every 16 KiB
@@ -31,12 +33,12 @@ std::vector<uint8_t> hucard_bytes(uint32_t offset, uint32_t count);
 // value (see prg_byte), when the last bank is mapped at 0xC000.
 inline uint16_t table_address(uint8_t value) { return static_cast<uint16_t>(0xFF00 + value); }
 
-// A framed command sector: 'Z', the body's bytes 1-509, CRC-16 high first.
-std::vector<uint8_t> framed(std::vector<uint8_t> sector);
-std::vector<uint8_t> famicom_init_sector(uint8_t argument = 1);
-std::vector<uint8_t> famicom_write_sector(uint16_t address, uint8_t value);
-std::vector<uint8_t> pc_engine_init_sector();
-std::vector<uint8_t> pc_engine_write_sector(uint32_t address, uint8_t value);
+// The tests' one set of command sectors.
+using test_sectors::famicom_init_sector;
+using test_sectors::famicom_write_sector;
+using test_sectors::framed;
+using test_sectors::pc_engine_init_sector;
+using test_sectors::pc_engine_write_sector;
 
 void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> read_bytes(const std::string& path);

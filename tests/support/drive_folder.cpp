@@ -1,20 +1,13 @@
 #include "drive_folder.h"
 
-#include "files.h"
+#include <vector>
 
-// An independent CRC-16/XMODEM, bit by bit, so the framing of the program is
-// checked against something other than its own table.
+#include "files.h"
+#include "test_sectors.h"
+
 namespace {
 
-uint16_t crc16_bitwise(const std::string& data, size_t count) {
-    uint16_t crc = 0;
-    for (size_t i = 0; i < count; ++i) {
-        crc ^= static_cast<uint16_t>(static_cast<uint8_t>(data[i]) << 8);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = static_cast<uint16_t>((crc & 0x8000) ? (crc << 1) ^ 0x1021 : crc << 1);
-    }
-    return crc;
-}
+std::string as_text(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 }  // namespace
 
@@ -37,35 +30,16 @@ void make_device_drive(const std::string& folder, const std::string& record, uin
 }
 
 std::string framed_sector(std::string body) {
-    body.resize(512, '\0');
-    body[0] = 'Z';
-    const uint16_t crc = crc16_bitwise(body, 510);
-    body[510] = static_cast<char>(crc >> 8);
-    body[511] = static_cast<char>(crc & 0xFF);
-    return body;
+    return as_text(test_sectors::framed(std::vector<uint8_t>(body.begin(), body.end())));
 }
 
 std::string famicom_write_sector(uint32_t address, uint8_t value) {
-    std::string s(512, '\0');
-    s[1] = 0x0E;
-    s[2] = 0x05;
-    s[4] = static_cast<char>(address & 0xFF);
-    s[5] = static_cast<char>((address >> 8) & 0xFF);
-    s[8] = 0x01;
-    s[12] = static_cast<char>(value);
-    return framed_sector(s);
+    return as_text(test_sectors::famicom_write_sector(address, value));
 }
 
 std::string pc_engine_write_sector(uint32_t address, uint8_t value) {
-    std::string s(512, '\0');
-    s[1] = 0x11;
-    s[2] = 0x02;
-    s[3] = static_cast<char>(address & 0xFF);
-    s[4] = static_cast<char>((address >> 8) & 0xFF);
-    s[5] = static_cast<char>((address >> 16) & 0xFF);
-    s[6] = static_cast<char>(value);
-    return framed_sector(s);
+    return as_text(test_sectors::pc_engine_write_sector(address, value));
 }
 
-std::string famicom_init_sector() { return framed_sector(bytes({0, 0x0E, 0x01, 0x00, 0x01})); }
-std::string pc_engine_init_sector() { return framed_sector(bytes({0, 0x11, 0x01})); }
+std::string famicom_init_sector() { return as_text(test_sectors::famicom_init_sector()); }
+std::string pc_engine_init_sector() { return as_text(test_sectors::pc_engine_init_sector()); }

@@ -18,7 +18,8 @@ std::string pattern_image(uint32_t size);
 // A whole drive: identification record plus a pattern memory image.
 void make_device_drive(const std::string& folder, const std::string& record, uint32_t image_size = 0x10000);
 
-// The 512-byte sector as the device receives it: byte 0 'Z', CRC-16 at 510.
+// The sectors of test_sectors.h as text, for comparing with a command file
+// read as text.
 std::string framed_sector(std::string body);
 
 std::string famicom_write_sector(uint32_t address, uint8_t value);

@@ -1,9 +1,7 @@
 # make dist: dist/caldrin-VERSION-win32.zip with the program, the README and
 # the Lua modules and dumper scripts that ship with it.
 install(TARGETS caldrin RUNTIME DESTINATION .)
-if(EXISTS ${PROJECT_SOURCE_DIR}/README.md)
-    install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
-endif()
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
 # The Lua files of both folders; the folders themselves only when they hold
 # some, so the zip carries no empty folders.
 foreach(_folder lua dumpers)

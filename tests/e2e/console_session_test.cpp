@@ -247,6 +247,9 @@ std::vector<SessionCase> session_cases() {
         {"DisassembleOnPcEngine", {{'E', Drive::pc_engine_code}}, "a\na 1ffc\na\na 0x0d\n",
          session(kPcEngineInit, {kPcEngineReset, "1ffc: ea        nop\n1ffd: ea        nop\n1ffe: 00        brk\n",
                                  "", kPcEngineReset.substr(kPcEngineReset.find("000d:")) + nops(0x2D, 5)})},
+        // The pattern's vector 0x1811 lies where nothing is mapped at power-on.
+        {"DisassemblePcEngineResetOutsideBankZero", {{'E', Drive::pc_engine}}, "a\n",
+         session(kPcEngineInit, {"dump error,reset vector 1811 outside bank 0\n"})},
         {"DisassemblerKeepsTheSelectedModelAfterList", {{'E', Drive::famicom_code}, {'F', Drive::pc_engine_code}},
          "list\na\n",
          session(kFamicomInit, {"Find E: NV4_PCB02_FW0102\nFind F: HX8_PCB02_FW0102\n", kFamicomReset})},

@@ -29,7 +29,7 @@ void format_operand(const Opcode& opcode, uint32_t address, uint32_t branch_wrap
     const uint32_t length = instruction_length(opcode.mode);
     switch (opcode.mode) {
     case M::none: std::snprintf(text, size, "$%02X", bytes[0]); break;
-    case M::implied: std::snprintf(text, size, "%s", ""); break;
+    case M::implied: text[0] = '\0'; break;
     case M::accumulator: std::snprintf(text, size, "a"); break;
     case M::immediate: std::snprintf(text, size, "#$%02X", b1); break;
     case M::zero_page: std::snprintf(text, size, "$%02X", b1); break;

@@ -6,28 +6,28 @@
 #include <cstdint>
 
 enum class OperandMode : uint8_t {
-    none,             // not an instruction of this CPU
-    implied,          // rts
-    accumulator,      // asl a
-    immediate,        // lda #$12
-    zero_page,        // lda $12
-    zero_page_x,      // lda $12,x
-    zero_page_y,      // ldx $12,y
-    absolute,         // lda $1234
-    absolute_x,       // lda $1234,x
-    absolute_y,       // lda $1234,y
-    indirect,         // jmp ($1234)
-    indirect_x,       // lda ($12,x)
-    indirect_y,       // lda ($12),y
-    zero_page_indirect,  // lda ($12)
-    absolute_indirect_x,  // jmp ($1234,x)
-    relative,         // bne $C005
-    zero_page_relative,   // bbr0 $12,$C005
-    immediate_zero_page,  // tst #$12,$34
-    immediate_zero_page_x,  // tst #$12,$34,x
-    immediate_absolute,     // tst #$12,$1234
-    immediate_absolute_x,   // tst #$12,$1234,x
-    block_transfer,   // tii $1234,$5678,$9ABC
+    none,                    // not an instruction of this CPU
+    implied,                 // rts
+    accumulator,             // asl a
+    immediate,               // lda #$12
+    zero_page,               // lda $12
+    zero_page_x,             // lda $12,x
+    zero_page_y,             // ldx $12,y
+    absolute,                // lda $1234
+    absolute_x,              // lda $1234,x
+    absolute_y,              // lda $1234,y
+    indirect,                // jmp ($1234)
+    indirect_x,              // lda ($12,x)
+    indirect_y,              // lda ($12),y
+    zero_page_indirect,      // lda ($12)
+    absolute_indirect_x,     // jmp ($1234,x)
+    relative,                // bne $C005
+    zero_page_relative,      // bbr0 $12,$C005
+    immediate_zero_page,     // tst #$12,$34
+    immediate_zero_page_x,   // tst #$12,$34,x
+    immediate_absolute,      // tst #$12,$1234
+    immediate_absolute_x,    // tst #$12,$1234,x
+    block_transfer,          // tii $1234,$5678,$9ABC
 };
 
 struct Opcode {

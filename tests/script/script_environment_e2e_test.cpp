@@ -108,4 +108,23 @@ TEST(ScriptModuleSearch, EnvironmentReplacesTheDefaults) {
                   "/x/?.lua\n/opt/?.so\n");
 }
 
+// "do NAME" reaches the scripts that come with the program from any folder,
+// by their short name or as dumpers/NAME; a file of that name in the current
+// folder still comes first.
+TEST(ScriptLookup, ShippedScriptsFromAnyFolder) {
+    const std::string title = "Famicom/NES cartridge dump\n";
+    TempDir work;
+    const ProgramResult shipped = run_program({CALDRIN_PROGRAM}, "do nes.lua\n\ndo dumpers/nes.lua\n\n",
+                                              {{"CALDRIN_DRIVES", ""}}, {}, work.path());
+    const size_t first = shipped.out.find(title);
+    ASSERT_NE(first, std::string::npos) << shipped.out;
+    EXPECT_NE(shipped.out.find(title, first + 1), std::string::npos) << shipped.out;
+
+    write_file(work.file("nes.lua"), "print('the one in this folder')");
+    const ProgramResult local = run_program({CALDRIN_PROGRAM}, "do nes.lua\n", {{"CALDRIN_DRIVES", ""}}, {},
+                                            work.path());
+    EXPECT_NE(local.out.find("-the one in this folder\n"), std::string::npos) << local.out;
+    EXPECT_EQ(local.out.find(title), std::string::npos);
+}
+
 }  // namespace

@@ -85,11 +85,16 @@ TEST(ScriptHost, GetPathIsTheProgramFolder) {
     EXPECT_EQ(run_script_with("print(fd_GetPath())", {}), program_folder() + "\n");
 }
 
+// The modules beside the program, then those of an installed program.
+std::string default_module_path(const std::string& dir) {
+    return "./?.lua;" + dir + "/lua/?.lua;" + dir + "/lua/?/init.lua;" + dir + "/?.lua;" + dir +
+           "/?/init.lua;" + dir + "/../share/caldrin/lua/?.lua;" + dir + "/../share/caldrin/lua/?/init.lua";
+}
+
 TEST(ScriptModuleSearch, DefaultsLookBesideTheProgram) {
     const std::string dir = program_folder();
     EXPECT_EQ(run_script_with("print(package.path) print(package.cpath)", {}, {"LUA_PATH", "LUA_CPATH"}),
-              "./?.lua;" + dir + "/lua/?.lua;" + dir + "/lua/?/init.lua;" + dir + "/?.lua;" + dir +
-                  "/?/init.lua\n./?.so;" + dir + "/?.so;" + dir + "/loadall.so\n");
+              default_module_path(dir) + "\n./?.so;" + dir + "/?.so;" + dir + "/loadall.so\n");
 }
 
 TEST(ScriptModuleSearch, EnvironmentReplacesTheDefaults) {
@@ -99,9 +104,27 @@ TEST(ScriptModuleSearch, EnvironmentReplacesTheDefaults) {
     EXPECT_EQ(run_script_with("print(require('far')) print(package.path) print(package.cpath)",
                               {{"LUA_PATH", modules.path() + "/?.lua;;!/x/?.lua"},
                                {"LUA_CPATH", "/opt/?.so"}}),
-              "far away\n" + modules.path() + "/?.lua;./?.lua;" + dir + "/lua/?.lua;" + dir +
-                  "/lua/?/init.lua;" + dir + "/?.lua;" + dir + "/?/init.lua;" + dir + "/x/?.lua\n" +
-                  "/opt/?.so\n");
+              "far away\n" + modules.path() + "/?.lua;" + default_module_path(dir) + ";" + dir +
+                  "/x/?.lua\n/opt/?.so\n");
+}
+
+// "do NAME" reaches the scripts that come with the program from any folder,
+// by their short name or as dumpers/NAME; a file of that name in the current
+// folder still comes first.
+TEST(ScriptLookup, ShippedScriptsFromAnyFolder) {
+    const std::string title = "Famicom/NES cartridge dump\n";
+    TempDir work;
+    const ProgramResult shipped = run_program({CALDRIN_PROGRAM}, "do nes.lua\n\ndo dumpers/nes.lua\n\n",
+                                              {{"CALDRIN_DRIVES", ""}}, {}, work.path());
+    const size_t first = shipped.out.find(title);
+    ASSERT_NE(first, std::string::npos) << shipped.out;
+    EXPECT_NE(shipped.out.find(title, first + 1), std::string::npos) << shipped.out;
+
+    write_file(work.file("nes.lua"), "print('the one in this folder')");
+    const ProgramResult local = run_program({CALDRIN_PROGRAM}, "do nes.lua\n", {{"CALDRIN_DRIVES", ""}}, {},
+                                            work.path());
+    EXPECT_NE(local.out.find("-the one in this folder\n"), std::string::npos) << local.out;
+    EXPECT_EQ(local.out.find(title), std::string::npos);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "build_info.h"
+#include "caldrin_runner.h"
 #include "files.h"
 #include "run_program.h"
 #include "script_session.h"
@@ -110,21 +111,21 @@ TEST(ScriptModuleSearch, EnvironmentReplacesTheDefaults) {
 
 // "do NAME" reaches the scripts that come with the program from any folder,
 // by their short name or as dumpers/NAME; a file of that name in the current
-// folder still comes first.
+// folder still comes first. On every program built.
 TEST(ScriptLookup, ShippedScriptsFromAnyFolder) {
     const std::string title = "Famicom/NES cartridge dump\n";
-    TempDir work;
-    const ProgramResult shipped = run_program({CALDRIN_PROGRAM}, "do nes.lua\n\ndo dumpers/nes.lua\n\n",
-                                              {{"CALDRIN_DRIVES", ""}}, {}, work.path());
-    const size_t first = shipped.out.find(title);
-    ASSERT_NE(first, std::string::npos) << shipped.out;
-    EXPECT_NE(shipped.out.find(title, first + 1), std::string::npos) << shipped.out;
+    for (const auto& runner : available_runners()) {
+        TempDir work;
+        const std::string shipped =
+            runner->normalise(runner->run({}, "do nes.lua\n\ndo dumpers/nes.lua\n\n", work.path()).out);
+        const size_t first = shipped.find(title);
+        ASSERT_NE(first, std::string::npos) << runner->name() << ":\n" << shipped;
+        EXPECT_NE(shipped.find(title, first + 1), std::string::npos) << runner->name() << ":\n" << shipped;
 
-    write_file(work.file("nes.lua"), "print('the one in this folder')");
-    const ProgramResult local = run_program({CALDRIN_PROGRAM}, "do nes.lua\n", {{"CALDRIN_DRIVES", ""}}, {},
-                                            work.path());
-    EXPECT_NE(local.out.find("-the one in this folder\n"), std::string::npos) << local.out;
-    EXPECT_EQ(local.out.find(title), std::string::npos);
+        write_file(work.file("nes.lua"), "print('the one in this folder')");
+        const std::string local = runner->normalise(runner->run({}, "do nes.lua\n", work.path()).out);
+        EXPECT_NE(local.find("-the one in this folder\n"), std::string::npos) << runner->name() << ":\n" << local;
+        EXPECT_EQ(local.find(title), std::string::npos) << runner->name();
+    }
 }
-
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "command_tokens.h"
 #include "device_link.h"
+#include "disassemble_command.h"
 #include "help_text.h"
 #include "memory_commands.h"
 #include "script_runner.h"
@@ -12,6 +13,8 @@
 char CommandTokens[kCommandWordCount][kCommandWordSize];
 
 namespace {
+
+unsigned long lines_run = 0;
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == '\n'; }
 
@@ -40,9 +43,6 @@ void do_command(int word_count) {
 }
 
 void help_command(int) { print_help_text(); }
-
-// Accepted and ignored: there is no disassembler.
-void disassemble_command(int) {}
 
 void list_command(int) { list_devices(); }
 
@@ -94,6 +94,8 @@ SplitResult split_command_line(const char* line, int& word_count) {
     return SplitResult::ok;
 }
 
+unsigned long command_lines_run() { return lines_run; }
+
 void report_line_too_long() { std::printf("invalid command,line too long\n"); }
 
 int handle_command_line(char* line) {
@@ -104,6 +106,7 @@ int handle_command_line(char* line) {
         return 0;
     }
     if (word_count == 0) return 0;
+    ++lines_run;
 
     for (const ConsoleCommand& command : kConsoleCommands) {
         if (!matches(command, word(0))) continue;

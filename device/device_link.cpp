@@ -16,12 +16,15 @@ namespace {
 constexpr uint32_t kDeviceIdSize = 16;
 constexpr int32_t kDeviceIdOffset = 0x8000;
 
+DeviceFamily current_family = DeviceFamily::none;
+
 // One byte longer than the record, never written, so the record always
 // prints as text.
 char device_id[kDeviceIdSize + 1] = {};
 
 struct DeviceModel {
     const char* tag;  // bytes 0 to 11 of the record
+    DeviceFamily family;
     void (*send_init)();
     WriteMemoryOperation write;
 };
@@ -30,8 +33,8 @@ void init_famicom() { send_init_famicom(1); }
 void init_pc_engine() { send_init_pc_engine(); }
 
 const DeviceModel kDeviceModels[] = {
-    {"NV4_PCB02_FW", init_famicom, write_memory_famicom},
-    {"HX8_PCB02_FW", init_pc_engine, write_memory_pc_engine},
+    {"NV4_PCB02_FW", DeviceFamily::famicom, init_famicom, write_memory_famicom},
+    {"HX8_PCB02_FW", DeviceFamily::pc_engine, init_pc_engine, write_memory_pc_engine},
 };
 
 // Whether letter is a removable drive whose identification record reads;
@@ -69,6 +72,8 @@ bool find_device(char letter, char& found_letter) {
 
 }  // namespace
 
+DeviceFamily selected_family() { return current_family; }
+
 int select_device(char letter) {
     char found = 0;
     if (!find_device(letter, found)) return 0;
@@ -77,10 +82,12 @@ int select_device(char letter) {
         if (std::memcmp(device_id, model.tag, 12) != 0) continue;
         model.send_init();
         device_slots = {read_memory_image, model.write};
+        current_family = model.family;
         std::printf("Init %s OK\n", device_id);
         return 1;
     }
     reset_device_slots();
+    current_family = DeviceFamily::none;
     return 0;
 }
 

@@ -29,8 +29,18 @@ std::vector<ScriptCase> runner_cases() {
          "do a.lua\ndo b.lua\ndo c.lua\ndo d.lua\ndo e.lua\n",
          session(fc, {script_error("(null)"), script_error("b.lua:2: boom"), script_error("c.lua:1: 42"),
                       script_error("plain"), script_error("(null)")})},
-        {"FileNameIsTakenLowerCased", fc, {script("up.lua", "print('ran')")}, "DO UP.LUA\n",
-         session(fc, {"ran\n"})},
+        // Found as typed on Linux; lowered on Windows, whose file system
+        // ignores case.
+        {"FileNameAsTyped", fc, {script("UP.LUA", "print('ran')")}, "DO UP.LUA\n", session(fc, {"ran\n"})},
+        // The forms fd_WriteFile takes: backslashes and drive letters. The
+        // chunk keeps the name as typed.
+        {"PathFormsOfTheFileFunctions", fc,
+         {script("w.lua", "fd_WriteDir('sub')\n"
+                          "fd_WriteFile('sub\\\\s.lua', \"print('in sub')\", 0)\n"
+                          "fd_WriteFile('e:\\\\s.lua', \"print('on e') error('stop')\", 0)\n")},
+         "do w.lua\ndo sub\\s.lua\ndo e:\\s.lua\ndo q:\\s.lua\n",
+         session(fc, {"", "in sub\n", "on e\n" + script_error("e:\\s.lua:1: stop"),
+                      script_error("cannot open q:\\s.lua: No such file or directory")})},
         {"ReturnedValuesAreIgnored", fc, {script("t.lua", "return 1, 'x', nil")}, "do t.lua\n",
          session(fc, {""})},
         {"GlobalsDoNotOutliveARun", fc,

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "device_drive.h"
+#include "files.h"
 #include "script_session.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -95,5 +97,30 @@ INSTANTIATE_TEST_SUITE_P(Do, ScriptRunner, ::testing::ValuesIn(on_every_runner(r
                          [](const ::testing::TestParamInfo<RunnerCase>& info) {
                              return runner_case_name(info.param);
                          });
+
+// Text printed without a line end is on the screen before the script waits
+// or reads: the program is killed right after, so what it had not flushed by
+// then never comes out.
+TEST(ScriptOutput, ShowsBeforeTheScriptWaitsOrReads) {
+    const std::string kill = "\nos.execute('kill -9 $PPID')\n";
+    const struct {
+        const char* text;
+        std::string script;
+    } cases[] = {
+        {"printf", "fd_CmdPrintf('printf')" + kill},
+        {"sleep", "io.write('sleep')\nfd_Sleep(0)" + kill},
+        {"read", "io.write('read')\nio.read()" + kill},
+        {"method", "io.write('method')\nio.stdin:read('*l')" + kill},
+        {"lines", "local next_line = io.lines()\nio.write('lines')\nnext_line()" + kill},
+    };
+    for (const auto& c : cases) {
+        TempDir work;
+        write_file(work.file("t.lua"), c.script);
+        const ProgramResult r =
+            run_program({CALDRIN_PROGRAM}, "do t.lua\nanswer\n", {{"CALDRIN_DRIVES", ""}}, {}, work.path());
+        EXPECT_EQ(r.status, -1) << c.text << ": the program was not killed";
+        EXPECT_EQ(r.out.substr(r.out.size() - std::string(c.text).size() - 1), std::string("-") + c.text) << r.out;
+    }
+}
 
 }  // namespace

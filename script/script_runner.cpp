@@ -4,7 +4,9 @@
 
 #include <cstdio>
 
+#include "input_flush.h"
 #include "module_search.h"
+#include "script_file_loader.h"
 #include "script_functions.h"
 #include "script_search.h"
 #include "script_texts.h"
@@ -66,7 +68,7 @@ void register_script_functions() {
 // chunk ran to its end, 1 otherwise.
 int execute_script_file(const char* file_name) {
     lua_State* L = script_state;
-    int status = luaL_loadfile(L, file_name);
+    int status = load_script_file(L, file_name);
     // No message handler: the error value is reported as the script made it,
     // without a stack trace.
     if (status == 0) status = lua_pcall(L, 0, LUA_MULTRET, 0);
@@ -85,6 +87,7 @@ int run_script(const char* file_name) {
     if (script_state == nullptr) return 1;
     luaL_openlibs(script_state);
     set_module_search(script_state);
+    flush_output_before_reads(script_state);
     register_script_functions();
     const int result = execute_script_file(find_script_file(file_name).c_str());
     // Closing releases all the script held: its open files, its modules and

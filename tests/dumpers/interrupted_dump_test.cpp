@@ -86,6 +86,52 @@ const Failure kFailures[] = {
 INSTANTIATE_TEST_SUITE_P(Points, FailedRun, ::testing::ValuesIn(kFailures),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct WrongDumper {
+    const char* name;
+    bool hucard;          // the dumper is a PC Engine one
+    const char* script;
+    const char* answer;
+    const char* file;
+    const char* message;  // the one line the script says after its question
+};
+
+class OnTheWrongDumper : public ::testing::TestWithParam<WrongDumper> {};
+
+// One line after the question, and an older file kept.
+TEST_P(OnTheWrongDumper, SaysSoAndWritesNothing) {
+    REQUIRE_FUSE();
+    const WrongDumper& w = GetParam();
+    DevsimMount mount(w.hucard ? devsim_test::make_hucard(512) : devsim_test::make_ines(1, 128, 0, true),
+                      w.hucard ? "card.pce" : "cart.nes");
+    ASSERT_TRUE(mount.ok()) << mount.error();
+    copy_scripts(mount);
+    const std::vector<uint8_t> older(0x2000, 0x55);
+    devsim_test::write_bytes(mount.work() + "/" + w.file, older);
+
+    const std::string out = run_session(*linux_program(), mount, dump_command(w.script, w.answer));
+
+    EXPECT_NE(out.find(std::string(": ") + w.message + "\n-"), std::string::npos) << out;
+    const auto after = work_file(mount, w.file);
+    ASSERT_TRUE(after) << out;
+    EXPECT_TRUE(*after == older) << out;
+    EXPECT_EQ(files_beside_the_scripts(mount), std::set<std::string>{w.file});
+}
+
+const WrongDumper kWrongDumpers[] = {
+    {"pce_on_a_famicom_dumper", false, "pce.lua", "game.pce", "game.pce",
+     "The selected dumper is for Famicom/NES cartridges, not PC Engine HuCards: select another with init (list "
+     "shows them). Nothing was dumped."},
+    {"nes_on_a_pc_engine_dumper", true, "nes.lua", "1 game.nes", "game.nes",
+     "The selected dumper is for PC Engine HuCards, not Famicom/NES cartridges: select another with init (list "
+     "shows them). Nothing was dumped."},
+    {"sram_on_a_pc_engine_dumper", true, "sram.lua", "backup game.sav 1", "game.sav",
+     "The selected dumper is for PC Engine HuCards, not Famicom/NES cartridges: select another with init (list "
+     "shows them). Nothing was done."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Dumpers, OnTheWrongDumper, ::testing::ValuesIn(kWrongDumpers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct Answer {
     const char* name;
     const char* input;    // what follows "do nes.lua"

@@ -58,8 +58,11 @@ TEST(CartridgeFiles, BadInesImages) {
         {bad_magic, "not an iNES image"},
         {truncated, "truncated: the header asks for 40976 bytes, the file has 40975"},
         {no_prg, "the header gives no PRG ROM"},
-        {make_ines(5, 32, 8), "mapper 5 is not emulated (known mappers: 0, 1, 2, 3, 4, 7)"},
-        {make_ines(0x42, 32, 8), "mapper 66 is not emulated"},
+        {make_ines(21, 32, 8),
+         "mapper 21 is not emulated (known mappers: 0, 1, 2, 3, 4, 5, 7, 9, 10, 11, 13, 34, 64, 66, 71, 76, 79, 88, "
+         "94, 95, 118, 119, 154, 158, 180, 185, 206, 232)"},
+        {make_ines(0x45, 32, 8), "mapper 69 is not emulated"},
+        {make_ines(185, 32, 8), "mapper 185 needs a NES 2.0 header with submapper 4-7"},
     };
     for (const Case& k : cases) EXPECT_NE(error_for("x.nes", k.bytes).find(k.error), std::string::npos) << k.error;
 }

@@ -23,7 +23,7 @@ std::unique_ptr<CartridgeModel> cart(int mapper, uint32_t prg_kib, uint32_t chr_
     return model;
 }
 
-std::vector<uint8_t> read(const CartridgeModel& c, uint32_t address, uint32_t count) {
+std::vector<uint8_t> read(CartridgeModel& c, uint32_t address, uint32_t count) {
     std::vector<uint8_t> out(count);
     c.read(address, out.data(), count);
     return out;
@@ -31,12 +31,12 @@ std::vector<uint8_t> read(const CartridgeModel& c, uint32_t address, uint32_t co
 
 // The CPU window at address shows the 16/8/32 KiB bank of the PRG ROM that
 // starts at offset.
-void expect_prg(const CartridgeModel& c, uint32_t address, uint32_t offset, uint32_t size) {
+void expect_prg(CartridgeModel& c, uint32_t address, uint32_t offset, uint32_t size) {
     EXPECT_EQ(read(c, address, size), prg_bytes(offset, size))
         << "CPU 0x" << std::hex << address << " should show PRG offset 0x" << offset;
 }
 
-void expect_chr(const CartridgeModel& c, uint32_t address, uint32_t offset, uint32_t size) {
+void expect_chr(CartridgeModel& c, uint32_t address, uint32_t offset, uint32_t size) {
     EXPECT_EQ(read(c, address, size), chr_bytes(offset, size))
         << "PPU 0x" << std::hex << address << " should show CHR offset 0x" << offset;
 }
@@ -254,5 +254,5 @@ TEST(FamicomBus, DescribeNamesTheBoard) {
     EXPECT_EQ(cart(2, 128, 0)->describe(),
               "Famicom cartridge, mapper 2 (UxROM), PRG ROM 128 KiB, CHR RAM 8 KiB, no PRG RAM, bus conflicts");
     EXPECT_EQ(cart(4, 256, 128, true)->describe(),
-              "Famicom cartridge, mapper 4 (MMC3), PRG ROM 256 KiB, CHR ROM 128 KiB, PRG RAM 8 KiB");
+              "Famicom cartridge, mapper 4 (MMC3), PRG ROM 256 KiB, CHR ROM 128 KiB, PRG RAM 8 KiB (battery)");
 }

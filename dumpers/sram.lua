@@ -84,7 +84,7 @@ local function ram_banks(board)
         if stuck and bank_0 == first then wired[#wired + 1] = line end
         -- The byte goes back where it was written, the same cell whichever
         -- bank it showed in.
-        byte_at(board, line)
+        select_bank(board, line)
         device.write(at, old)
         if byte_at(board, line) ~= old then
             read.stop(string.format("RAM bank %d did not take its first byte back (%s written, %s read).", line, old,

@@ -96,13 +96,18 @@ end
 function famicom.find(word)
     local number = tonumber(word)
     if number then return number % 1 == 0 and famicom.boards[number] or nil end
-    local upper = word:upper()
-    local bare = upper:gsub("^HVC%-", ""):gsub("^NES%-", "")
-    for _, name in ipairs({ upper, bare, (bare:gsub("%-%d+$", "")) }) do
-        local entry = by_name[key(name)]
-        if entry then return entry end
-    end
-    return nil
+    local name = word:upper()
+    local entry = by_name[key(name)]
+    if entry then return entry end
+    name = name:gsub("^HVC%-", ""):gsub("^NES%-", "")
+    -- NES-NROM-256-04: the revision, then the size, come off one at a time.
+    repeat
+        entry = by_name[key(name)]
+        local shorter = name:gsub("%-%d+$", "")
+        if shorter == name then break end
+        name = shorter
+    until entry
+    return entry
 end
 
 -- The board named by the answer's words from i on: one word, or two
@@ -245,7 +250,7 @@ function famicom.table_lines()
         local names = {}
         for _, name in ipairs(entry.chips or {}) do names[#names + 1] = name end
         for _, name in ipairs(entry.boards or {}) do names[#names + 1] = name end
-        local line = string.format("  %3d  %-14s %s", entry.number, entry.name, table.concat(names, ", "))
+        local line = string.format("  %3d  %-18s %s", entry.number, entry.name, table.concat(names, ", "))
         rows[maker][#rows[maker] + 1] = (line:gsub("%s+$", ""))
     end
     table.sort(makers)

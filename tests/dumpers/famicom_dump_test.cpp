@@ -102,8 +102,9 @@ TEST_P(FamicomDump, ImageEqualsTheCartridge) {
         EXPECT_NE(report_value(out, "CHR RAM"), "") << out;
     EXPECT_EQ(report_value(out, "ROM CRC-32").substr(0, 8), crc_text(image, 16)) << out;
     EXPECT_EQ(report_value(out, "PRG RAM") == "none", (image[6] & 0x02) == 0) << out;
-    if (c.mapper == 185)
+    if (c.mapper == 185) {
         EXPECT_EQ(report_value(out, "CHR enable").substr(0, 7), "value " + std::to_string(c.submapper - 4)) << out;
+    }
 }
 
 // Sizes at both ends of what each board reaches, CHR RAM and CHR ROM, the

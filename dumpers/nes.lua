@@ -63,6 +63,10 @@ local function dump(answer)
     local has_prg_ram, put_back = keeping_ten_bytes(string.format("PRG RAM test at %04X", ram_at), ram_at,
         function() return device.check_ram_at(ram_at) end)
     if has_prg_ram then put_back() end
+    -- CHR bank 0 in first, where registers pick it: a board with CHR RAM
+    -- beside its ROM (TQROM) may have come up with the RAM in. The dump
+    -- reads bank 0 first, so this costs no command.
+    if board.entry.chr.switch then board.chr.select(0) end
     local chr_is_rom, put_back_chr = keeping_ten_bytes("CHR RAM test at 0000", CHR,
         device.check_video_ram)
     if not chr_is_rom then put_back_chr() end

@@ -35,6 +35,8 @@ struct Cartridge {
     int submapper = 0;
     uint32_t prg_ram = 0;
     uint32_t prg_nvram = 0;
+    // Console lines run before the dump: registers left as a game left them.
+    const char* before = "";
 };
 
 bool nes2(const Cartridge& c) { return c.submapper != 0 || c.prg_ram != 0 || c.prg_nvram != 0; }
@@ -84,7 +86,7 @@ TEST_P(FamicomDump, ImageEqualsTheCartridge) {
     ASSERT_TRUE(mount.ok()) << mount.error();
     copy_scripts(mount);
 
-    const std::string out = run_session(*linux_program(), mount, dump_command("nes.lua", answer_for(c)));
+    const std::string out = run_session(*linux_program(), mount, std::string(c.before) + dump_command("nes.lua", answer_for(c)));
 
     const auto dumped = work_file(mount, "game.nes");
     ASSERT_TRUE(dumped) << out;
@@ -175,6 +177,7 @@ const Cartridge kCartridges[] = {
     {"txsrom_128k_chr_128k", 118, 128, 128, false, false, 0, false, "TLSROM"},
     {"txsrom_512k_chr_128k_battery", 118, 512, 128, true, false, 0, false, "TKSROM"},
     {"tqrom_128k_chr_64k", 119, 128, 64, false, false},
+    {"tqrom_left_with_chr_ram_in", 119, 128, 64, false, false, 0, false, nullptr, 0, 0, 0, "w 8000 0\nw 8001 40\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Boards, FamicomDump, ::testing::ValuesIn(kCartridges),

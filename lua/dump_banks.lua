@@ -3,7 +3,9 @@
 -- start of the chip again. So the banks are read from 0 upward, and at every
 -- power of two k the chip is taken to end when bank k shows bank 0 again and
 -- bank k + 1 shows bank 1 (two banks, so that one bank repeated inside a
--- game does not cut it short; boards whose banks are 32 KiB compare one).
+-- game does not cut it short; boards whose banks are 32 KiB compare one,
+-- and boards whose last bank is also fixed elsewhere take bank k - 1 alike
+-- it as the second sign).
 -- Those banks are read once for the comparison; a read that shows a new
 -- bank counts as the first of its two.
 
@@ -52,6 +54,8 @@ function banks.read(memory, progress)
     for i = 0, memory.banks - 1 do
         if i >= memory.least and i > 0 and is_power_of_two(i) then
             local compared = math.min(i, check)
+            -- Bank i - 1 alike the fixed last bank is the second sign.
+            if memory.known and memory.known(got[i - 1].hex) then compared = 1 end
             local looks = {}
             for j = 0, compared - 1 do
                 looks[j] = glance(i + j)

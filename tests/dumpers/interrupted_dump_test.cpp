@@ -169,6 +169,7 @@ const Answer kAnswers[] = {
     {"not_a_number", "mmc1 game.nes\n", "\"mmc1\" is not a mapper number", nullptr},
     {"two_names", "0 game.nes other.nes\n", "What is \"other.nes\"?", nullptr},
     {"empty_line", "\n", "No answer: nothing was dumped.", nullptr},
+    {"folder_missing", "0 missing/game.nes\n", "Cannot create missing/game.nes.tmp-", nullptr},
     {"end_of_input", "", "No answer: nothing was dumped.", nullptr},
 };
 

@@ -25,7 +25,7 @@ local function check_ram(board, before)
     local ten = before:sub(1, 20)
     if not device.check_ram() then no_ram(board) end
     device.write(RAM, ten)
-    if read.at(WHAT, RAM, 10) ~= ten then
+    if read.back(WHAT, RAM, ten) ~= ten then
         read.stop("The RAM at 6000 did not take its first ten bytes back: they now read as the test left them.")
     end
 end

@@ -86,6 +86,13 @@ function read.at(what, address, length)
     return read.block(what, length, function() return address end)
 end
 
+-- Reads back what was just written at address: one read alike it is
+-- enough. Returns what the memory holds.
+function read.back(what, address, written)
+    return read.block(what, #written / 2, function() return address end,
+        { known = function(hex) return hex == written end })
+end
+
 -- Hex text as the script functions give it, to bytes for searching.
 local byte_of = {}
 for value = 0, 255 do

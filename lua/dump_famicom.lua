@@ -30,8 +30,10 @@
 --     select(bank)  for unusual boards, code that does the switching with
 --              dump_device.set; it replaces switch and latch.
 --   ram        the PRG RAM at 0x6000 switched by one register:
---              { address, on = value, off = value }
+--              { address = register address, on = value, off = value }
 --   ram_on(), ram_off()  the same for unusual boards, as code
+--   ram_size   bytes of PRG RAM from 0x6000 a backup holds (8 KiB unless
+--              given)
 -- A register run is sent only when the register does not hold it already;
 -- after a read that failed or two reads that disagree, everything is sent
 -- afresh.
@@ -133,11 +135,12 @@ end
 
 -- The board for a mapper number, ready to read, or nil: { number, name,
 -- prg, chr (memories for dump_banks), ram_on, ram_off (nil when the board
--- has no RAM switch) }.
+-- has no RAM switch), ram_size }.
 function famicom.board(number)
     local entry = famicom.boards[number]
     if not entry then return nil end
-    local board = { number = number, name = entry.name, ram_on = entry.ram_on, ram_off = entry.ram_off }
+    local board = { number = number, name = entry.name, ram_on = entry.ram_on, ram_off = entry.ram_off,
+        ram_size = entry.ram_size or 0x2000 }
     board.prg = memory(board, "prg", entry.prg)
     board.chr = memory(board, "chr", entry.chr)
     local ram = entry.ram

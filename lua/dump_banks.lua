@@ -9,6 +9,7 @@
 -- Those banks are read once for the comparison; a read that shows a new
 -- bank counts as the first of its two.
 
+local device = require "dump_device"
 local read = require "dump_read"
 
 local banks = {}
@@ -34,19 +35,31 @@ end
 function banks.read(memory, progress)
     local got = {}
     local bytes_read = 0
+    -- One read of bank i, { hex, crc }, or nil when it failed.
+    local function glance(i, again)
+        local hex, crc = read.once(memory.select(i, again), memory.size)
+        if memory.seen then memory.seen(hex) end
+        return hex and { hex = hex, crc = crc }
+    end
     local function bank(i, first)
         local what = string.format("%s bank %d (%d KiB banks)", memory.name, i, memory.size / 1024)
         local hex, crc = read.block(what, memory.size, function(again) return memory.select(i, again) end,
             { seen = memory.seen, known = memory.known, first = first })
+        -- A bank write lost on the way leaves the bank before in view, and
+        -- both reads agree on it: a bank alike the one before is looked at
+        -- once more after its registers are sent afresh.
+        local before = got[i - 1]
+        if before and before.hex == hex then
+            device.forget()
+            local look = glance(i, true)
+            if not look or look.hex ~= hex then
+                hex, crc = read.block(what, memory.size, function(again) return memory.select(i, again) end,
+                    { seen = memory.seen })
+            end
+        end
         got[i] = { hex = hex, crc = crc }
         bytes_read = bytes_read + memory.size
         if progress then progress(bytes_read) end
-    end
-    -- One read of bank i, { hex, crc }, or nil when it failed.
-    local function glance(i)
-        local hex, crc = read.once(memory.select(i, false), memory.size)
-        if memory.seen then memory.seen(hex) end
-        return hex and { hex = hex, crc = crc }
     end
 
     local count = memory.banks
@@ -58,7 +71,7 @@ function banks.read(memory, progress)
             if memory.known and memory.known(got[i - 1].hex) then compared = 1 end
             local looks = {}
             for j = 0, compared - 1 do
-                looks[j] = glance(i + j)
+                looks[j] = glance(i + j, false)
                 if not looks[j] or looks[j].hex ~= got[j].hex then break end
                 if j == compared - 1 then count = i end
             end

@@ -69,4 +69,36 @@ const ReadCase kReads[] = {
 INSTANTIATE_TEST_SUITE_P(Reads, VerifiedRead, ::testing::ValuesIn(kReads),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The two reads of a bank follow one switch, so a bank write lost on the
+// way gives two reads alike of the bank before. Four banks, the first
+// write of bank 2 lost: the dump still holds bank 2.
+const char kLostWrite[] = R"(local banks = require "dump_banks"
+local contents, visible, sent, lost = { "1111", "2222", "3333", "4444" }, 0, nil, true
+fd_CpuReadAscii = function(address, length)
+    local hex = contents[visible + 1]
+    return #hex, hex
+end
+local memory = { name = "PRG ROM", size = 2, banks = 4, least = 4, select = function(i, again)
+    if again then sent = nil end
+    if sent ~= i then
+        sent = i
+        if i == 2 and lost then lost = false else visible = i end
+    end
+    return 0x8000
+end }
+local list, count = banks.read(memory)
+local hex = {}
+for i, bank in ipairs(list) do hex[i] = bank.hex end
+print(count .. " banks: " .. table.concat(hex, " "))
+)";
+
+TEST(VerifiedRead, BankWriteLostOnTheWayIsSentAgain) {
+    TempDir dir;
+    write_file(dir.file("banks.lua"), kLostWrite);
+
+    const ProgramResult r = linux_program()->run({}, "do banks.lua\n", dir.path());
+
+    EXPECT_NE(r.out.find("\n-4 banks: 1111 2222 3333 4444\n"), std::string::npos) << r.out;
+}
+
 }  // namespace

@@ -28,7 +28,9 @@ end
 --   select(i, again) brings bank i in and returns the address it shows at;
 --             again is true when the registers must be sent afresh
 --   seen(hex) optional, told what every read returned
---   known(hex) optional, true for content already read twice elsewhere
+--   known(hex) optional, true for content already read elsewhere: one read
+--             alike it is enough
+--   finish()  optional, false when the banks must be read again
 -- }
 -- progress(bytes) is called as banks come in.
 -- Returns the banks in order, each { hex = ..., crc = ... }, and their count.
@@ -62,26 +64,36 @@ function banks.read(memory, progress)
         if progress then progress(bytes_read) end
     end
 
-    local count = memory.banks
-    local check = memory.check or 2
-    for i = 0, memory.banks - 1 do
-        if i >= memory.least and i > 0 and is_power_of_two(i) then
-            local compared = math.min(i, check)
-            -- Bank i - 1 alike the fixed last bank is the second sign.
-            if memory.known and memory.known(got[i - 1].hex) then compared = 1 end
-            local looks = {}
-            for j = 0, compared - 1 do
-                looks[j] = glance(i + j, false)
-                if not looks[j] or looks[j].hex ~= got[j].hex then break end
-                if j == compared - 1 then count = i end
+    -- One pass over the banks; returns their count.
+    local function pass()
+        local count = memory.banks
+        local check = memory.check or 2
+        for i = 0, memory.banks - 1 do
+            if i >= memory.least and i > 0 and is_power_of_two(i) then
+                local compared = math.min(i, check)
+                -- Bank i - 1 alike the fixed last bank is the second sign.
+                if memory.known and memory.known(got[i - 1].hex) then compared = 1 end
+                local looks = {}
+                for j = 0, compared - 1 do
+                    looks[j] = glance(i + j, false)
+                    if not looks[j] or looks[j].hex ~= got[j].hex then break end
+                    if j == compared - 1 then count = i end
+                end
+                if count == i then break end
+                -- Bank i + j is the one selected now: its read comes first.
+                for j = #looks, 0, -1 do
+                    if looks[j] then bank(i + j, looks[j]) end
+                end
             end
-            if count == i then break end
-            -- Bank i + j is the one selected now: its read comes first.
-            for j = #looks, 0, -1 do
-                if looks[j] then bank(i + j, looks[j]) end
-            end
+            if not got[i] then bank(i) end
         end
-        if not got[i] then bank(i) end
+        return count
+    end
+
+    local count = pass()
+    while memory.finish and not memory.finish() do
+        got = {}
+        count = pass()
     end
 
     local list = {}

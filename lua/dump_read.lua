@@ -43,8 +43,8 @@ end
 --               track of what the CPU sees)
 --   first       a read of the block already made, the first of them:
 --               { hex, crc }
---   known(hex)  true for content already read twice elsewhere (a fixed
---               bank seen through another window): one read alike is enough
+--   known(hex)  true for content read elsewhere (a fixed bank seen through
+--               another window): one read alike it makes the two
 function read.block(what, length, select, extra)
     extra = extra or {}
     local earlier, empty = {}, 0

@@ -92,14 +92,6 @@ for i, bank in ipairs(list) do hex[i] = bank.hex end
 print(count .. " banks: " .. table.concat(hex, " "))
 )";
 
-TEST(VerifiedRead, BankWriteLostOnTheWayIsSentAgain) {
-    TempDir dir;
-    write_file(dir.file("banks.lua"), kLostWrite);
-
-    const ProgramResult r = linux_program()->run({}, "do banks.lua\n", dir.path());
-
-    EXPECT_NE(r.out.find("\n-4 banks: 1111 2222 3333 4444\n"), std::string::npos) << r.out;
-}
 
 // A UxROM board writes its bank numbers through the fixed last bank at
 // 0xC000, read once and confirmed when the last bank comes out alike it.
@@ -131,13 +123,32 @@ for i, bank in ipairs(list) do first[i] = bank.hex == fixed and "fixed" or bank.
 print(count .. " banks: " .. table.concat(first, " ") .. ", " .. fixed_reads .. " reads at C000")
 )";
 
-TEST(VerifiedRead, FixedBankReadOnceIsConfirmedOrReadAgain) {
+// Whole memories read with the device scripted: the script prints the
+// banks it got.
+struct BanksCase {
+    const char* name;
+    const char* script;
+    const char* expected;  // the line the script prints
+};
+
+class ScriptedBanks : public ::testing::TestWithParam<BanksCase> {};
+
+TEST_P(ScriptedBanks, ComeOutRight) {
+    const BanksCase& c = GetParam();
     TempDir dir;
-    write_file(dir.file("uxrom.lua"), kWrongFixedRead);
+    write_file(dir.file("banks.lua"), c.script);
 
-    const ProgramResult r = linux_program()->run({}, "do uxrom.lua\n", dir.path());
+    const ProgramResult r = linux_program()->run({}, "do banks.lua\n", dir.path());
 
-    EXPECT_NE(r.out.find("\n-4 banks: 10 11 12 fixed, 3 reads at C000\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(std::string("\n-") + c.expected + "\n"), std::string::npos) << r.out;
 }
+
+const BanksCase kBanks[] = {
+    {"bank_write_lost_on_the_way", kLostWrite, "4 banks: 1111 2222 3333 4444"},
+    {"fixed_bank_read_wrong_once", kWrongFixedRead, "4 banks: 10 11 12 fixed, 3 reads at C000"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Memories, ScriptedBanks, ::testing::ValuesIn(kBanks),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

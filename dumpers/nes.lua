@@ -45,7 +45,7 @@ local function keeping_ten_bytes(what, address, test)
     local result = test()
     return result, function()
         device.write(address, saved)
-        local back = read.at(what, address, 10)
+        local back = read.back(what, address, saved)
         if back ~= saved then
             read.stop(string.format("The RAM at %04X did not take its first ten bytes back (%s written, %s read).",
                 address, saved, back))

@@ -46,7 +46,7 @@ local function check_ram(board, before)
     local ten = before:sub(1, 20)
     if not device.check_ram_at(at) then no_ram(board) end
     device.write(at, ten)
-    if read.at("RAM test bytes", at, 10) ~= ten then
+    if read.back("RAM test bytes", at, ten) ~= ten then
         read.stop(string.format("The RAM at %04X did not take its first ten bytes back: they now read as the test" ..
             " left them.", at))
     end
@@ -152,7 +152,7 @@ local function restore(board, name)
         local part = hex:sub((i - 1) * 2 * size + 1, i * 2 * size)
         select_bank(board, bank)
         device.write(at, part)
-        local back, bank_crc = read.at(string.format("RAM bank %d", bank), at, size)
+        local back, bank_crc = read.back(string.format("RAM bank %d", bank), at, part)
         if back ~= part then
             local first = 1
             while back:sub(first, first + 1) == part:sub(first, first + 1) do first = first + 2 end

@@ -35,12 +35,14 @@
 --     conflicts  with latch: the ROM the write sees, { at, length, what };
 --              switched = true when it is the 32 KiB PRG bank the latch
 --              itself switches (PRG: the one being left; CHR: the one the
---              PRG dump left in place), else a fixed stretch read once;
---              own = true when that fixed stretch is one of the memory's
---              banks, so that bank, read alike it once, is verified.
+--              PRG dump left in place), else a fixed stretch read when
+--              first needed; own = true when that fixed stretch is also one
+--              of the memory's banks (UxROM's last), read through the window
+--              as well, so that one read of each stands for two.
 --     select(bank, board)  for unusual boards, code that does the
---              switching with dump_device.set and returns the address the bank shows at,
---              or nothing for the window; it replaces switch and latch.
+--              switching with dump_device.set and returns the address the
+--              bank shows at, or nothing for the window; it replaces switch
+--              and latch.
 --   ram        the PRG RAM, when the board has a switch or banks for it:
 --     at       where it shows (0x6000 unless given)
 --     size     bytes of one bank (0x2000 unless given)
@@ -129,16 +131,12 @@ function famicom.named(words, i)
     return nil, string.format('"%s" is not a mapper number, board or chip this dumper knows (? lists them)', word)
 end
 
--- A fixed stretch of ROM, read (twice, verified) when first needed: its
--- bytes, and its hex text.
+-- A fixed stretch of ROM, read (twice, verified) when first needed.
 local function fixed_rom(what, address, length)
-    local bytes, hex
+    local bytes
     return function()
-        if not bytes then
-            hex = read.at(what, address, length)
-            bytes = read.bytes(hex)
-        end
-        return bytes, hex
+        if not bytes then bytes = read.bytes((read.at(what, address, length))) end
+        return bytes
     end
 end
 
@@ -165,52 +163,73 @@ local function conflict_free_write(board, base, rom, value)
     board.held = value
 end
 
--- What the CPU sees of the 32 KiB PRG bank a latch switches: what the last
--- read there showed, or a fresh read once a read failed or before any.
-local function visible_prg(board, what)
-    return function()
-        if not board.visible then
-            board.visible = read.bytes((read.at(what, 0x8000, 0x8000)))
-        end
-        return board.visible
-    end
-end
-
--- The selecting function of a latch board. A board whose write sees its
--- own switched bank keeps what the last read showed; a read that failed
--- leaves it unknown, and it is read afresh.
-local function latch_select(board, which, spec)
+-- The parts of a memory switched by a latch with bus conflicts: select,
+-- and seen, known and finish where the ROM the writes see needs them.
+local function latch_parts(board, which, spec)
     local conflicts = spec.conflicts
-    local rom, seen, known
+    local what, at, length = conflicts.what, conflicts.at, conflicts.length
+    local parts = {}
+    local rom
     if conflicts.switched then
-        rom = visible_prg(board, conflicts.what)
+        -- What the CPU sees of the 32 KiB bank the latch switches: what the
+        -- last PRG read there showed, or a fresh read once a read failed or
+        -- before any. CHR switches keep the PRG bits, so it stays.
+        rom = function()
+            if not board.visible then board.visible = read.bytes((read.at(what, at, length))) end
+            return board.visible
+        end
         if which == "prg" then
-            seen = function(hex) board.visible = hex and read.bytes(hex) or nil end
+            parts.seen = function(hex) board.visible = hex and read.bytes(hex) or nil end
+        end
+    elseif conflicts.own then
+        -- The fixed stretch is also one of the memory's banks: one read of
+        -- it here, and that bank's read alike it makes two. A dump in which
+        -- no bank came out alike it is made again, the stretch read twice
+        -- first.
+        local hex, bytes, confirmed, verified
+        rom = function()
+            if not hex then
+                hex = read.once(at, length) or read.at(what, at, length)
+                bytes = read.bytes(hex)
+            end
+            return bytes
+        end
+        parts.known = function(seen)
+            rom()
+            if seen ~= hex then return false end
+            confirmed = true
+            return true
+        end
+        parts.finish = function()
+            if confirmed or verified then return true end
+            verified = true
+            hex = read.at(what, at, length)
+            bytes = read.bytes(hex)
+            return false
         end
     else
-        rom = fixed_rom(conflicts.what, conflicts.at, conflicts.length)
-        if conflicts.own then known = function(hex) return hex == select(2, rom()) end end
+        rom = fixed_rom(what, at, length)
     end
-    return function(bank)
-        conflict_free_write(board, conflicts.at, rom, spec.latch(bank, board.held))
-    end, seen, known
+    parts.select = function(bank) conflict_free_write(board, at, rom, spec.latch(bank, board.held)) end
+    return parts
 end
 
 local function memory(board, which, spec)
-    local select, seen, known = spec.select, nil, nil
+    local parts = { select = spec.select }
     if spec.switch then
-        select = function(bank)
+        parts.select = function(bank)
             local address, values, window = spec.switch(bank)
             device.set(which, address, values)
             return window
         end
     elseif spec.latch then
-        select, seen, known = latch_select(board, which, spec)
+        parts = latch_parts(board, which, spec)
     end
+    local select = parts.select
     return {
         name = which == "prg" and "PRG ROM" or "CHR ROM",
-        size = spec.size, banks = spec.banks, least = spec.least or 1, check = spec.check, seen = seen,
-        known = known,
+        size = spec.size, banks = spec.banks, least = spec.least or 1, check = spec.check,
+        seen = parts.seen, known = parts.known, finish = parts.finish,
         select = function(bank)
             local window = select and select(bank, board)
             return window or spec.window + bank * (spec.stride or 0)

@@ -53,29 +53,36 @@ local function put_in_place(temporary, name)
     read.stop(string.format("Cannot put the new file in place of %s (%s).", name, why))
 end
 
+-- Writes bytes to the file and reads them back. Returns nil, or why not.
+local function write_whole(temporary, name, bytes)
+    local handle = io.open(host(temporary), "wb")
+    if not handle then
+        return string.format("Cannot create %s beside %s (is the folder there, and writable?).", temporary, name)
+    end
+    local written = handle:write(bytes) and handle:flush()
+    if not handle:close() or not written then
+        return string.format("Writing %s stopped (is the disk full?).", temporary)
+    end
+    handle = io.open(host(temporary), "rb")
+    local back = handle and handle:read("*a")
+    if handle then handle:close() end
+    if back ~= bytes then return string.format("%s does not read back as written.", temporary) end
+end
+
 -- Writes the hex texts, in order, as the new content of name, and returns
--- its size. On any failure nothing of it is left and the run stops.
+-- its size. On any failure, an error of the engine's own included, nothing
+-- of it is left and the run stops.
 function file.replace(name, texts)
     local bytes = {}
     for i, hex in ipairs(texts) do bytes[i] = read.bytes(hex) end
     bytes = table.concat(bytes)
     local temporary = temporary_name(name)
-    local handle = io.open(host(temporary), "wb")
-    if not handle then
-        read.stop(string.format("Cannot create %s beside %s (is the folder there, and writable?).", temporary, name))
-    end
-    local function fail(why)
+    local ok, why = pcall(write_whole, temporary, name, bytes)
+    if not ok or why then
         os.remove(host(temporary))
+        if not ok then error(why, 0) end
         read.stop(why)
     end
-    local written = handle:write(bytes) and handle:flush()
-    if not handle:close() or not written then
-        fail(string.format("Writing %s stopped (is the disk full?).", temporary))
-    end
-    handle = io.open(host(temporary), "rb")
-    local back = handle and handle:read("*a")
-    if handle then handle:close() end
-    if back ~= bytes then fail(string.format("%s does not read back as written.", temporary)) end
     put_in_place(temporary, name)
     return #bytes
 end

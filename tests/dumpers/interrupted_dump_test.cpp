@@ -77,8 +77,8 @@ const Failure kFailures[] = {
     {"famicom_among_the_chr_banks", Cart::mmc1_battery, 45, "nes.lua", "1 game.nes", "game.nes", true, kGone},
     {"famicom_without_an_older_image", Cart::mmc1_battery, 20, "nes.lua", "1 game.nes", "game.nes", false, kGone},
     {"hucard_half_way", Cart::hucard, 16, "pce.lua", "game.pce", "game.pce", true, kGone},
-    {"backup_at_the_ram_read", Cart::mmc1_battery, 3, "sram.lua", "backup game.sav 1", "game.sav", true, kGone},
-    {"backup_at_the_ram_test", Cart::mmc1_battery, 5, "sram.lua", "backup game.sav 1", "game.sav", true, kGone},
+    {"backup_at_the_ram_read", Cart::mmc1_battery, 2, "sram.lua", "backup game.sav 1", "game.sav", true, kGone},
+    {"backup_putting_ten_bytes_back", Cart::mmc1_battery, 5, "sram.lua", "backup game.sav 1", "game.sav", true, kGone},
     {"backup_without_ram", Cart::mmc1_no_ram, -1, "sram.lua", "backup game.sav 1", "game.sav", true,
      "No RAM answers at 6000"},
 };
@@ -172,6 +172,7 @@ const Answer kAnswers[] = {
     {"unknown_name", "SZROM game.nes\n", "\"SZROM\" is not a mapper number, board or chip", nullptr},
     {"two_names", "0 game.nes other.nes\n", "What is \"other.nes\"?", nullptr},
     {"empty_line", "\n", "No answer: nothing was dumped.", nullptr},
+    {"folder_missing", "0 missing/game.nes\n", "Cannot create missing/game.nes.tmp-", nullptr},
     {"end_of_input", "", "No answer: nothing was dumped.", nullptr},
 };
 

@@ -2,13 +2,12 @@
 -- Run it with "do dumpers/nes.lua"; it asks for the mapper number, the file
 -- name and, for boards that solder it, the mirroring.
 
-local read = require "dump_read"
 local banks = require "dump_banks"
 local famicom = require "dump_famicom"
 local crc32 = require "dump_crc32"
 local file = require "dump_file"
 local console = require "dump_console"
-local device = require "dump_device"
+local ram = require "dump_ram"
 
 local DEFAULT_FILE = "cart.nes"
 local PRG_RAM = 0x6000
@@ -41,33 +40,14 @@ local function parse(words)
     return answer
 end
 
--- Runs a destructive memory test on a RAM that may hold something worth
--- keeping: the ten bytes the test overwrites are read first and written back.
-local function keeping_ten_bytes(what, address, test)
-    local saved = read.at(what, address, 10)
-    local result = test()
-    return result, function()
-        device.write(address, saved)
-        local back = read.back(what, address, saved)
-        if back ~= saved then
-            read.stop(string.format("The RAM at %04X did not take its first ten bytes back (%s written, %s read).",
-                address, saved, back))
-        end
-    end
-end
-
 local function dump(answer)
     local clock = console.clock()
     local name, board = answer.file, answer.board
 
     -- What memories the board carries, before any bank is touched.
     if board.ram_on then board.ram_on() end
-    local has_prg_ram, put_back = keeping_ten_bytes("PRG RAM test at 6000", PRG_RAM,
-        device.check_ram)
-    if has_prg_ram then put_back() end
-    local chr_is_rom, put_back_chr = keeping_ten_bytes("CHR RAM test at 0000", CHR,
-        device.check_video_ram)
-    if not chr_is_rom then put_back_chr() end
+    local has_prg_ram = ram.test("PRG RAM test at 6000", PRG_RAM)
+    local chr_is_rom = not ram.test("CHR RAM test at 0000", CHR)
 
     local prg_kib, chr_kib = 0, 0
     local function show()

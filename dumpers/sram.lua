@@ -9,6 +9,7 @@ local crc32 = require "dump_crc32"
 local file = require "dump_file"
 local console = require "dump_console"
 local device = require "dump_device"
+local ram = require "dump_ram"
 
 local RAM = 0x6000
 
@@ -22,15 +23,10 @@ local function no_ram(board)
     read.stop("No RAM answers at 6000." .. hint)
 end
 
--- Whether RAM answers at 0x6000. The test overwrites ten bytes; they are put
--- back from what was read before.
-local function check_ram(board, before)
-    local ten = before:sub(1, 20)
-    if not device.check_ram() then no_ram(board) end
-    device.write(RAM, ten)
-    if read.back(what(board), RAM, ten) ~= ten then
-        read.stop("The RAM at 6000 did not take its first ten bytes back: they now read as the test left them.")
-    end
+-- Whether RAM answers at 0x6000, its first ten bytes put back as they were
+-- (held, when given, is what they hold).
+local function check_ram(board, held)
+    if not ram.test(what(board), RAM, held) then no_ram(board) end
 end
 
 local function backup(board, name)
@@ -38,7 +34,7 @@ local function backup(board, name)
     if board.ram_on then board.ram_on() end
     -- Read before anything is written, so the file holds the save as it was.
     local hex, crc = read.at(what(board), RAM, board.ram_size)
-    check_ram(board, hex)
+    check_ram(board, hex:sub(1, 20))
     if board.ram_off then board.ram_off() end
     local size = file.replace(name, { hex })
     return {
@@ -57,7 +53,7 @@ local function restore(board, name)
         read.stop(string.format("%s is not an %d KiB save (%d bytes).", name, size / 1024, size))
     end
     if board.ram_on then board.ram_on() end
-    check_ram(board, (read.at(what(board), RAM, 10)))
+    check_ram(board)
     device.write(RAM, hex)
     local back, crc = read.back(what(board), RAM, hex)
     if board.ram_off then board.ram_off() end

@@ -68,20 +68,6 @@ function device.forget()
     remembered = {}
 end
 
--- The memory tests of the script functions: each is a write of a pattern
--- and a read of it.
-function device.check_ram()
-    reads, commands = reads + 1, commands + 1
-    bytes = bytes + 10
-    return fd_CheckSRAM() == 1
-end
-
-function device.check_video_ram()
-    reads, commands = reads + 1, commands + 1
-    bytes = bytes + 10
-    return fd_CheckVROM() == 1
-end
-
 -- What answers, from one read across 0x10000: "pc engine" when the memory
 -- image goes on past 64 KiB (a HuCard's space is 1 MiB), "famicom" when it
 -- ends there, nil when nothing answers.

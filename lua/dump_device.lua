@@ -18,8 +18,6 @@ function device.start()
     remembered = {}
 end
 
--- One read: the hex text and its CRC-32, or nil when the device gave back
--- less than asked for (it is gone, or its memory image ends there).
 local function counted_read(address, length)
     local crc, hex = fd_CpuReadAscii(address, length)
     reads = reads + 1
@@ -27,6 +25,8 @@ local function counted_read(address, length)
     return hex, crc
 end
 
+-- One read: the hex text and its CRC-32, or nil when the device gave back
+-- less than asked for (it is gone, or its memory image ends there).
 function device.read(address, length)
     local hex, crc = counted_read(address, length)
     if #hex ~= 2 * length then return nil end

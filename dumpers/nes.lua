@@ -3,13 +3,12 @@
 -- board or chip name), the file name and, for boards that solder it, the
 -- mirroring.
 
-local read = require "dump_read"
 local banks = require "dump_banks"
 local famicom = require "dump_famicom"
 local crc32 = require "dump_crc32"
 local file = require "dump_file"
 local console = require "dump_console"
-local device = require "dump_device"
+local ram = require "dump_ram"
 
 local DEFAULT_FILE = "cart.nes"
 local PRG_RAM = 0x6000
@@ -38,21 +37,6 @@ local function parse(words)
     return answer
 end
 
--- Runs a destructive memory test on a RAM that may hold something worth
--- keeping: the ten bytes the test overwrites are read first and written back.
-local function keeping_ten_bytes(what, address, test)
-    local saved = read.at(what, address, 10)
-    local result = test()
-    return result, function()
-        device.write(address, saved)
-        local back = read.back(what, address, saved)
-        if back ~= saved then
-            read.stop(string.format("The RAM at %04X did not take its first ten bytes back (%s written, %s read).",
-                address, saved, back))
-        end
-    end
-end
-
 local function dump(answer)
     local clock = console.clock()
     local name, board = answer.file, answer.board
@@ -60,16 +44,12 @@ local function dump(answer)
     -- What memories the board carries, before any bank is touched.
     if board.ram_on then board.ram_on() end
     local ram_at = board.ram and board.ram.at or PRG_RAM
-    local has_prg_ram, put_back = keeping_ten_bytes(string.format("PRG RAM test at %04X", ram_at), ram_at,
-        function() return device.check_ram_at(ram_at) end)
-    if has_prg_ram then put_back() end
+    local has_prg_ram = ram.test(string.format("PRG RAM test at %04X", ram_at), ram_at)
     -- CHR bank 0 in first, where registers pick it: a board with CHR RAM
     -- beside its ROM (TQROM) may have come up with the RAM in. The dump
     -- reads bank 0 first, so this costs no command.
     if board.entry.chr.switch then board.chr.select(0) end
-    local chr_is_rom, put_back_chr = keeping_ten_bytes("CHR RAM test at 0000", CHR,
-        device.check_video_ram)
-    if not chr_is_rom then put_back_chr() end
+    local chr_is_rom = not ram.test("CHR RAM test at 0000", CHR)
     -- Boards that tell their variant by what they carry, or by trying.
     local facts = { chr_is_rom = chr_is_rom }
     if board.before then

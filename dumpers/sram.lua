@@ -15,10 +15,11 @@ local crc32 = require "dump_crc32"
 local file = require "dump_file"
 local console = require "dump_console"
 local device = require "dump_device"
+local ram = require "dump_ram"
 
 local function where(board)
-    local ram = board.ram or {}
-    local at, size = ram.at or 0x6000, ram.size or 0x2000
+    local spec = board.ram or {}
+    local at, size = spec.at or 0x6000, spec.size or 0x2000
     return at, size
 end
 
@@ -39,17 +40,11 @@ local function no_ram(board)
     read.stop(string.format("No RAM answers at %04X.%s", at, hint))
 end
 
--- Whether RAM answers. The test overwrites ten bytes; they are put back
--- from what was read before.
-local function check_ram(board, before)
+-- Whether RAM answers, its first ten bytes put back as they were (held,
+-- when given, is what they hold).
+local function check_ram(board, held)
     local at = where(board)
-    local ten = before:sub(1, 20)
-    if not device.check_ram_at(at) then no_ram(board) end
-    device.write(at, ten)
-    if read.back("RAM test bytes", at, ten) ~= ten then
-        read.stop(string.format("The RAM at %04X did not take its first ten bytes back: they now read as the test" ..
-            " left them.", at))
-    end
+    if not ram.test(what(board, { 0 }), at, held) then no_ram(board) end
 end
 
 local function select_bank(board, bank)
@@ -64,12 +59,12 @@ end
 -- The RAM banks the board wires, in order: { 0 } unless its bank lines
 -- are found wired.
 local function ram_banks(board)
-    local ram = board.ram
-    if not ram or not ram.bank then return { 0 } end
+    local spec = board.ram
+    if not spec or not spec.bank then return { 0 } end
     local at = where(board)
     local first = byte_at(board, 0)
     local wired = {}
-    for _, line in ipairs(ram.lines) do
+    for _, line in ipairs(spec.lines) do
         local old = byte_at(board, line)
         local mark
         for _, candidate in ipairs({ "55", "AA", "0F", "F0" }) do
@@ -102,9 +97,7 @@ end
 -- Switches the RAM on, tests it and finds its banks; bank 0 is left in.
 local function ram_on(board)
     if board.ram_on then board.ram_on() end
-    local at = where(board)
-    -- Read before anything is written, so a backup holds the save as it was.
-    check_ram(board, (read.at("RAM test bytes", at, 10)))
+    check_ram(board)
     local banks = ram_banks(board)
     select_bank(board, 0)
     return banks

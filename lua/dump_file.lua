@@ -27,7 +27,7 @@ end
 
 -- A name beside the target that no other run picks: the time and a random
 -- number, tried again in the unlikely case it is taken.
-math.randomseed(os.time() + fd_GetTime() % 1000003)
+math.randomseed((os.time() + fd_GetTime()) % 2147483647)
 
 local function temporary_name(name)
     for _ = 1, 10 do

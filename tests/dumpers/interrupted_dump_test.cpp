@@ -78,7 +78,7 @@ const Failure kFailures[] = {
     {"famicom_without_an_older_image", Cart::mmc1_battery, 20, "nes.lua", "1 game.nes", "game.nes", false, kGone},
     {"hucard_half_way", Cart::hucard, 16, "pce.lua", "game.pce", "game.pce", true, kGone},
     {"backup_at_the_ram_read", Cart::mmc1_battery, 2, "sram.lua", "backup game.sav 1", "game.sav", true, kGone},
-    {"backup_putting_ten_bytes_back", Cart::mmc1_battery, 5, "sram.lua", "backup game.sav 1", "game.sav", true, kGone},
+    {"backup_during_the_ram_test", Cart::mmc1_battery, 5, "sram.lua", "backup game.sav 1", "game.sav", true, kGone},
     {"backup_without_ram", Cart::mmc1_no_ram, -1, "sram.lua", "backup game.sav 1", "game.sav", true,
      "No RAM answers at 6000"},
 };

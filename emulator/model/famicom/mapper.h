@@ -67,6 +67,10 @@ protected:
 // Facts about the image a board needs at power-on.
 struct BoardSetup {
     Nametables header_nametables = kVerticalArrangement;  // the solder pads, from the header
+    // The header's byte 6 bits, for boards that give them another meaning.
+    bool battery = false;
+    bool vertical_mirroring = false;
+    bool four_screen = false;
 };
 
 // One board of the table. A mapper number may have several, told apart by

@@ -84,9 +84,7 @@ private:
                 break;
         }
         map_chr(0x0000, k8K, chr_);
-        static constexpr Nametables arrangements[4] = {kSingleScreen0, kSingleScreen1, kHorizontalArrangement,
-                                                       kVerticalArrangement};
-        set_nametables(arrangements[mode_ & 0x03]);
+        set_nametables(kNametableControl[mode_ & 0x03]);
     }
 
     uint8_t select_ = 0;

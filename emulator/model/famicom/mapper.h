@@ -30,6 +30,11 @@ constexpr Nametables kVerticalArrangement = {0, 0, 1, 1};    // "horizontal mirr
 constexpr Nametables kSingleScreen0 = {0, 0, 0, 0};
 constexpr Nametables kSingleScreen1 = {1, 1, 1, 1};
 constexpr Nametables kFourScreen = {0, 1, 2, 3};
+// The usual two-bit nametable control (MMC1, Action 53): one-screen page 0,
+// one-screen page 1, vertical mirroring, horizontal mirroring. Boards with a
+// one-bit control (0 vertical, 1 horizontal mirroring) use the last two.
+constexpr Nametables kNametableControl[4] = {kSingleScreen0, kSingleScreen1, kHorizontalArrangement,
+                                             kVerticalArrangement};
 
 class Mapper {
 public:

@@ -120,9 +120,7 @@ private:
             map_chr(0x0000, k8K, chr0_ >> 1);
         }
 
-        static constexpr Nametables arrangements[4] = {kSingleScreen0, kSingleScreen1, kHorizontalArrangement,
-                                                       kVerticalArrangement};
-        set_nametables(arrangements[control_ & 0x03]);
+        set_nametables(kNametableControl[control_ & 0x03]);
     }
 
     size_t chr_size() const { return memory_.chr_rom.empty() ? memory_.chr_ram.size() : memory_.chr_rom.size(); }

@@ -46,6 +46,15 @@ protected:
     void unmap_ppu(uint16_t address, uint32_t size);
 
     void set_nametables(const Nametables& nametables) { nametables_ = nametables; }
+
+    // Boards that wire a CHR bank line to CIRAM A10: nametable n takes its
+    // page from bit `bit` of bank_of(n), the CHR bank at pattern slot n.
+    template <class BankOf>
+    static Nametables nametables_from_chr(BankOf bank_of, int bit) {
+        Nametables pages;
+        for (uint32_t n = 0; n < 4; ++n) pages[n] = (bank_of(n) >> bit) & 0x01;
+        return pages;
+    }
     const BoardSetup& setup() const { return setup_; }
 
 private:

@@ -58,9 +58,12 @@ protected:
     const BoardSetup& setup() const { return setup_; }
 
 private:
+    // The memories never change size once the board is built, so a window
+    // can hold on to their bytes.
     struct Window {
-        Chip chip = Chip::none;
-        uint32_t base = 0;  // offset of the window's first byte in its memory
+        uint8_t* data = nullptr;  // nullptr: open bus
+        uint32_t size = 0;        // of the memory
+        uint32_t base = 0;        // offset of the window's first byte in it
         bool writable = false;
     };
     static constexpr uint32_t kCpuWindow = 0x2000;
@@ -69,7 +72,15 @@ private:
     std::vector<uint8_t>* memory_of(Chip chip);
     void map(Window* windows, uint32_t window_size, uint32_t first, uint32_t size, Chip chip, int64_t bank,
              bool writable);
-    uint8_t* cell(const Window& window, uint32_t window_size, uint16_t address);
+    // The byte behind an address, or nullptr; a memory smaller than the
+    // window repeats through it.
+    template <uint32_t WindowSize>
+    static uint8_t* cell(const Window& window, uint16_t address) {
+        if (window.data == nullptr) return nullptr;
+        uint32_t offset = window.base + (address & (WindowSize - 1));
+        if (offset >= window.size) offset %= window.size;
+        return window.data + offset;
+    }
 
     BoardSetup setup_;
     bool bus_conflicts_;

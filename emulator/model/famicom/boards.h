@@ -59,5 +59,8 @@ extern const char* const kNeedsSubmapper185;
 
 // mmc5.cpp
 std::unique_ptr<Mapper> make_mmc5(CartridgeMemory& memory, const BoardSetup& setup);
+// homebrew.cpp: 28 Action 53, 30 UNROM 512
+std::unique_ptr<Mapper> make_action53(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_unrom512(CartridgeMemory& memory, const BoardSetup& setup);
 
 }  // namespace devsim

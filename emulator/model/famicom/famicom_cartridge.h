@@ -18,6 +18,9 @@ namespace devsim {
 class FamicomCartridge : public CartridgeModel {
 public:
     FamicomCartridge(const InesImage& image, const MapperInfo& board, CartridgeMemory memory);
+    // The board keeps a reference to memory_.
+    FamicomCartridge(const FamicomCartridge&) = delete;
+    FamicomCartridge& operator=(const FamicomCartridge&) = delete;
 
     Family family() const override { return Family::famicom; }
     uint32_t address_space_size() const override { return 0x10000; }

@@ -53,6 +53,9 @@ const std::vector<MapperInfo>& mapper_table() {
         board(10, "MMC4", make_mmc4),
         board(11, "Color Dreams", make_color_dreams),
         with_chr_ram(board(13, "CPROM", make_cprom), 2 * k8K, false),
+        with_chr_ram(board(28, "Action 53", make_action53), 4 * k8K, false),
+        // The battery bit marks the self-flashable board, not RAM.
+        with_chr_ram(with_ram(board(30, "UNROM 512", make_unrom512), 0, false), 4 * k8K, false),
         with_ram(board(34, "NINA-001", make_nina001, nina001), k8K, true),
         board(34, "BNROM", make_bnrom),
         board(64, "RAMBO-1", make_rambo1),

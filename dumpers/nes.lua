@@ -95,8 +95,8 @@ local function dump(answer)
     for _, bank in ipairs(chr) do crc32.add(chr_crc, bank.crc, #bank.hex / 2) end
     local prg_size, chr_size = prg_crc.length, chr_crc.length
     console.progress(string.format("Writing %s", name))
-    texts[1] = fd_GetNesHead(board.number, 0, has_prg_ram and 1 or 0, answer.vertical and 1 or 0, 0,
-        prg_size / 1024, chr_size / 1024)
+    local battery = (has_prg_ram or board.entry.flash) and 1 or 0
+    texts[1] = fd_GetNesHead(board.number, 0, battery, answer.vertical and 1 or 0, 0, prg_size / 1024, chr_size / 1024)
     for _, bank in ipairs(prg) do texts[#texts + 1] = bank.hex end
     for _, bank in ipairs(chr) do texts[#texts + 1] = bank.hex end
     local size = file.replace(name, texts)
@@ -116,6 +116,7 @@ local function dump(answer)
     end
     rows[#rows + 1] = { "PRG RAM", has_prg_ram and string.format(
         "at %04X, battery bit set; its first ten bytes were put back", ram_at) or "none" }
+    if board.entry.flash then rows[#rows + 1] = { "PRG flash", "saves go to the PRG ROM itself: battery bit set" } end
     for _, row in ipairs(board.report) do rows[#rows + 1] = row end
     rows[#rows + 1] = { "ROM CRC-32", crc32.hex(rom_crc) .. " (PRG and CHR, without the header)" }
     rows[#rows + 1] = { "Mirroring", answer.vertical and "vertical" or "horizontal" }

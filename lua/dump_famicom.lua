@@ -51,6 +51,8 @@
 --              writing (see sram.lua), among lines, the bank numbers of the
 --              bank lines the board may wire ({ 1, 2 }: up to four banks)
 --   hint       a line for the user when no RAM answers on this board
+--   flash      true for boards whose PRG is flash the game writes its saves
+--              to: the image carries the battery bit
 --   before(board), after(board)  code run around the dump: probing what
 --              the board is (it may return another board to dump with), or
 --              putting back what the dump's writes changed
@@ -66,7 +68,7 @@ local famicom = {}
 
 local FAMILIES = {
     "famicom_discrete", "famicom_mmc1", "famicom_mmc3", "famicom_mmc5", "famicom_mmc2", "famicom_tengen",
-    "famicom_namco", "famicom_camerica", "famicom_nina",
+    "famicom_namco", "famicom_camerica", "famicom_nina", "famicom_homebrew",
 }
 
 -- Every board in the families' order, and the first of each number.

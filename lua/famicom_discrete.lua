@@ -121,7 +121,8 @@ return {
     },
     -- PRG bank in bits 4-5, CHR bank in bits 0-1.
     {
-        number = 66, name = "GNROM", maker = "Nintendo", boards = { "GNROM", "MHROM" }, prg = gnrom_prg, chr = gnrom_chr,
+        number = 66, name = "GNROM", maker = "Nintendo", boards = { "GNROM", "MHROM" },
+        prg = gnrom_prg, chr = gnrom_chr,
     },
     -- UxROM with the bank number in bits 2-4.
     {

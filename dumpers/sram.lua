@@ -51,9 +51,13 @@ local function select_bank(board, bank)
     if board.ram and board.ram.bank then board.ram.bank(bank) end
 end
 
-local function byte_at(board, bank)
+-- The first byte of a RAM bank; expected, when given, is what it should
+-- hold: one read alike it is enough.
+local function byte_at(board, bank, expected)
     board.ram.bank(bank)
-    return read.at(string.format("RAM bank %d", bank), (where(board)), 1)
+    local what = string.format("RAM bank %d", bank)
+    if expected then return read.back(what, (where(board)), expected) end
+    return read.at(what, (where(board)), 1)
 end
 
 -- The RAM banks the board wires, in order: { 0 } unless its bank lines
@@ -74,16 +78,17 @@ local function ram_banks(board)
             end
         end
         device.write(at, mark)
-        local stuck = byte_at(board, line) == mark
-        local bank_0 = stuck and byte_at(board, 0)
-        if stuck and bank_0 == first then wired[#wired + 1] = line end
+        if byte_at(board, line, mark) == mark and byte_at(board, 0, first) == first then
+            wired[#wired + 1] = line
+        end
         -- The byte goes back where it was written, the same cell whichever
         -- bank it showed in.
         select_bank(board, line)
         device.write(at, old)
-        if byte_at(board, line) ~= old then
+        local back = byte_at(board, line, old)
+        if back ~= old then
             read.stop(string.format("RAM bank %d did not take its first byte back (%s written, %s read).", line, old,
-                byte_at(board, line)))
+                back))
         end
     end
     local banks = { 0 }

@@ -51,11 +51,15 @@ local function select_bank(board, bank)
     if board.ram and board.ram.bank then board.ram.bank(bank) end
 end
 
+local function bank_name(bank)
+    return string.format("RAM bank %d", bank)
+end
+
 -- The first byte of a RAM bank; expected, when given, is what it should
 -- hold: one read alike it is enough.
 local function byte_at(board, bank, expected)
     board.ram.bank(bank)
-    local what = string.format("RAM bank %d", bank)
+    local what = bank_name(bank)
     if expected then return read.back(what, (where(board)), expected) end
     return read.at(what, (where(board)), 1)
 end
@@ -100,9 +104,9 @@ local function ram_banks(board)
 end
 
 -- Switches the RAM on, tests it and finds its banks; bank 0 is left in.
-local function ram_on(board)
-    if board.ram_on then board.ram_on() end
-    check_ram(board)
+-- held, when given, is what bank 0's first ten bytes hold, read already.
+local function ram_on(board, held)
+    check_ram(board, held)
     local banks = ram_banks(board)
     select_bank(board, 0)
     return banks
@@ -111,12 +115,18 @@ end
 local function backup(board, name)
     local clock = console.clock()
     local at, size = where(board)
-    local banks = ram_on(board)
-    local texts = {}
+    if board.ram_on then board.ram_on() end
+    select_bank(board, 0)
+    -- Bank 0 is read before anything is written, so the file holds the save
+    -- as it was; the tests then put back what they write.
+    local first, first_crc = read.at(bank_name(0), at, size)
+    local banks = ram_on(board, first:sub(1, 20))
+    local texts = { first }
     local crc = crc32.new()
-    for i, bank in ipairs(banks) do
-        select_bank(board, bank)
-        local hex, bank_crc = read.at(string.format("RAM bank %d", bank), at, size)
+    crc32.add(crc, first_crc, size)
+    for i = 2, #banks do
+        select_bank(board, banks[i])
+        local hex, bank_crc = read.at(bank_name(banks[i]), at, size)
         texts[i] = hex
         crc32.add(crc, bank_crc, size)
     end
@@ -138,6 +148,7 @@ local function restore(board, name)
     local at, size = where(board)
     local length = fd_ReadFile(name, 0, 1)
     if length == -1 then read.stop("Cannot open " .. name .. ".") end
+    if board.ram_on then board.ram_on() end
     local banks = ram_on(board)
     local total = size * #banks
     local whole, hex = fd_ReadFile(name, 0, total)
@@ -150,7 +161,7 @@ local function restore(board, name)
         local part = hex:sub((i - 1) * 2 * size + 1, i * 2 * size)
         select_bank(board, bank)
         device.write(at, part)
-        local back, bank_crc = read.back(string.format("RAM bank %d", bank), at, part)
+        local back, bank_crc = read.back(bank_name(bank), at, part)
         if back ~= part then
             local first = 1
             while back:sub(first, first + 1) == part:sub(first, first + 1) do first = first + 2 end

@@ -4,10 +4,8 @@
 -- keep the RAM switched off until told, MMC6 keeps it at 7000, and some
 -- boards bank more than 8 KiB through their registers).
 --
--- A board with RAM banks has them found before anything is read: a bank
--- line is wired when a byte written through it reads back there and leaves
--- bank 0 as it was. The byte is put back. The file holds the banks in
--- order.
+-- A board with RAM banks has them found (see dump_ram); the file holds the
+-- banks in order.
 
 local read = require "dump_read"
 local famicom = require "dump_famicom"
@@ -17,10 +15,9 @@ local console = require "dump_console"
 local device = require "dump_device"
 local ram = require "dump_ram"
 
+-- Where the RAM shows and the bytes of one bank.
 local function where(board)
-    local spec = board.ram or {}
-    local at, size = spec.at or 0x6000, spec.size or 0x2000
-    return at, size
+    return board.ram_at, board.ram_bank_size
 end
 
 local function what(board, banks)
@@ -47,86 +44,28 @@ local function check_ram(board, held)
     if not ram.test(what(board, { 0 }), at, held) then no_ram(board) end
 end
 
-local function select_bank(board, bank)
-    if board.ram and board.ram.bank then board.ram.bank(bank) end
-end
-
-local function bank_name(bank)
-    return string.format("RAM bank %d", bank)
-end
-
--- The first byte of a RAM bank; expected, when given, is what it should
--- hold: one read alike it is enough.
-local function byte_at(board, bank, expected)
-    board.ram.bank(bank)
-    local what = bank_name(bank)
-    if expected then return read.back(what, (where(board)), expected) end
-    return read.at(what, (where(board)), 1)
-end
-
--- The RAM banks the board wires, in order: { 0 } unless its bank lines
--- are found wired.
-local function ram_banks(board)
-    local spec = board.ram
-    if not spec or not spec.bank then return { 0 } end
-    local at = where(board)
-    local first = byte_at(board, 0)
-    local wired = {}
-    for _, line in ipairs(spec.lines) do
-        local old = byte_at(board, line)
-        local mark
-        for _, candidate in ipairs({ "55", "AA", "0F", "F0" }) do
-            if candidate ~= old and candidate ~= first then
-                mark = candidate
-                break
-            end
-        end
-        device.write(at, mark)
-        if byte_at(board, line, mark) == mark and byte_at(board, 0, first) == first then
-            wired[#wired + 1] = line
-        end
-        -- The byte goes back where it was written, the same cell whichever
-        -- bank it showed in.
-        select_bank(board, line)
-        device.write(at, old)
-        local back = byte_at(board, line, old)
-        if back ~= old then
-            read.stop(string.format("RAM bank %d did not take its first byte back (%s written, %s read).", line, old,
-                back))
-        end
-    end
-    local banks = { 0 }
-    for _, line in ipairs(wired) do
-        for i = 1, #banks do banks[#banks + 1] = banks[i] + line end
-    end
-    table.sort(banks)
-    return banks
-end
-
--- Switches the RAM on, tests it and finds its banks; bank 0 is left in.
+-- Tests the RAM and finds its banks; bank 0 is left in.
 -- held, when given, is what bank 0's first ten bytes hold, read already.
 local function ram_on(board, held)
     check_ram(board, held)
-    local banks = ram_banks(board)
-    select_bank(board, 0)
-    return banks
+    return ram.banks(board)
 end
 
 local function backup(board, name)
     local clock = console.clock()
     local at, size = where(board)
     if board.ram_on then board.ram_on() end
-    select_bank(board, 0)
+    ram.select(board, 0)
     -- Bank 0 is read before anything is written, so the file holds the save
     -- as it was; the tests then put back what they write.
-    local first, first_crc = read.at(bank_name(0), at, size)
+    local first, first_crc = read.at(ram.bank_name(0), at, size)
     local banks = ram_on(board, first:sub(1, 20))
     local texts = { first }
     local crc = crc32.new()
     crc32.add(crc, first_crc, size)
     for i = 2, #banks do
-        select_bank(board, banks[i])
-        local hex, bank_crc = read.at(bank_name(banks[i]), at, size)
+        ram.select(board, banks[i])
+        local hex, bank_crc = read.at(ram.bank_name(banks[i]), at, size)
         texts[i] = hex
         crc32.add(crc, bank_crc, size)
     end
@@ -159,9 +98,9 @@ local function restore(board, name)
     local crc = crc32.new()
     for i, bank in ipairs(banks) do
         local part = hex:sub((i - 1) * 2 * size + 1, i * 2 * size)
-        select_bank(board, bank)
+        ram.select(board, bank)
         device.write(at, part)
-        local back, bank_crc = read.back(bank_name(bank), at, part)
+        local back, bank_crc = read.back(ram.bank_name(bank), at, part)
         if back ~= part then
             local first = 1
             while back:sub(first, first + 1) == part:sub(first, first + 1) do first = first + 2 end

@@ -285,19 +285,21 @@ end
 
 -- The board of a table entry, ready to read: { number, submapper, name,
 -- prg, chr (memories for dump_banks), ram_on, ram_off (nil when the board
--- has no RAM switch), ram (the entry's RAM description), before, after,
--- report }.
+-- has no RAM switch), ram (the entry's RAM description), ram_at,
+-- ram_bank_size, ram_size (all its banks, one until they are found),
+-- before, after, report }.
 function famicom.board(entry)
     if type(entry) == "number" then entry = famicom.boards[entry] end
     if not entry then return nil end
+    local ram = entry.ram or {}
     local board = {
         number = entry.number, submapper = entry.submapper or 0, name = entry.name, entry = entry,
         ram = entry.ram, before = entry.before, after = entry.after, hint = entry.hint, report = {},
+        ram_at = ram.at or 0x6000, ram_bank_size = ram.size or 0x2000, ram_size = ram.size or 0x2000,
     }
     board.prg = memory(board, "prg", entry.prg)
     board.chr = memory(board, "chr", entry.chr)
-    local ram = entry.ram
-    if ram then
+    if entry.ram then
         board.ram_on, board.ram_off = ram.on, ram.off
         if ram.bank then
             local on = ram.on

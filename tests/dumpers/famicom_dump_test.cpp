@@ -105,6 +105,11 @@ TEST_P(FamicomDump, ImageEqualsTheCartridge) {
     EXPECT_EQ(report_value(out, "ROM CRC-32").substr(0, 8), crc_text(image, 16)) << out;
     // Mapper 30's battery bit is its flash, not RAM.
     EXPECT_EQ(report_value(out, "PRG RAM") == "none", (image[6] & 0x02) == 0 || c.mapper == 30) << out;
+    // RAM in banks is found and counted, for the header's RAM size.
+    if (c.prg_ram + c.prg_nvram > 0x2000) {
+        const std::string kib = std::to_string((c.prg_ram + c.prg_nvram) / 1024) + " KiB in ";
+        EXPECT_EQ(report_value(out, "PRG RAM").substr(0, kib.size()), kib) << out;
+    }
     if (c.mapper == 185) {
         EXPECT_EQ(report_value(out, "CHR enable").substr(0, 7), "value " + std::to_string(c.submapper - 4)) << out;
     }

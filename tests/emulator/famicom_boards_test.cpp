@@ -229,3 +229,14 @@ TEST(FamicomBus, SolderedNametablesComeFromTheHeader) {
     c->write(0xA000, 1);
     EXPECT_EQ(nametables(*c), kFourScreen) << "the MMC3's mirroring bit has nothing to switch on a four-screen board";
 }
+
+TEST(FamicomBus, RamSmallerThanItsWindowRepeatsThroughIt) {
+    auto c = cart_from(make_nes2(0, 32, 8, {0, 0x800}));
+    c->write(0x6001, 0x12);
+    c->write(0x7FFE, 0x34);
+    const auto window = read(*c, 0x6000, 0x2000);
+    for (uint32_t mirror = 0; mirror < 0x2000; mirror += 0x800) {
+        EXPECT_EQ(window[mirror + 1], 0x12) << std::hex << mirror;
+        EXPECT_EQ(window[mirror + 0x7FE], 0x34) << std::hex << mirror;
+    }
+}

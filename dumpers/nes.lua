@@ -43,10 +43,7 @@ local function dump(answer)
     -- What memories the board carries, before any bank is touched.
     if board.ram_on then board.ram_on() end
     local ram_at = board.ram_at
-    local has_prg_ram = ram.test(string.format("PRG RAM test at %04X", ram_at), ram_at)
-    -- The header tells emulators how much RAM the board has (SOROM, SXROM).
-    local ram_banks = has_prg_ram and ram.banks(board) or { 0 }
-    board.ram_size = board.ram_bank_size * #ram_banks
+    local has_prg_ram, ram_held = ram.test(string.format("PRG RAM test at %04X", ram_at), ram_at)
     -- CHR bank 0 in first, where registers pick it: a board with CHR RAM
     -- beside its ROM (TQROM) may have come up with the RAM in. The dump
     -- reads bank 0 first, so this costs no command.
@@ -62,6 +59,12 @@ local function dump(answer)
         end
     end
     chr_is_rom = facts.chr_is_rom
+    -- The header tells emulators how much RAM the board has (SOROM, SXROM).
+    local ram_banks = { 0 }
+    if has_prg_ram and not (chr_is_rom and (board.ram or {}).chr_ram_only) then
+        ram_banks = ram.banks(board, ram_held)
+    end
+    board.ram_size = board.ram_bank_size * #ram_banks
 
     local prg_kib, chr_kib = 0, 0
     local function show()

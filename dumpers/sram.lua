@@ -37,18 +37,20 @@ local function no_ram(board)
     read.stop(string.format("No RAM answers at %04X.%s", at, hint))
 end
 
--- Whether RAM answers, its first ten bytes put back as they were (held,
--- when given, is what they hold).
+-- Whether RAM answers, its first ten bytes put back as they were; returns
+-- what they hold (held, when given, is that, read already).
 local function check_ram(board, held)
     local at = where(board)
-    if not ram.test(what(board, { 0 }), at, held) then no_ram(board) end
+    local takes
+    takes, held = ram.test(what(board, { 0 }), at, held)
+    if not takes then no_ram(board) end
+    return held
 end
 
 -- Tests the RAM and finds its banks; bank 0 is left in.
 -- held, when given, is what bank 0's first ten bytes hold, read already.
 local function ram_on(board, held)
-    check_ram(board, held)
-    return ram.banks(board)
+    return ram.banks(board, check_ram(board, held))
 end
 
 local function backup(board, name)

@@ -50,6 +50,8 @@
 --     bank(i)  brings RAM bank i in; the banks a board has are found by
 --              writing (see sram.lua), among lines, the bank numbers of the
 --              bank lines the board may wire ({ 1, 2 }: up to four banks)
+--     chr_ram_only  true when only boards with CHR RAM bank their RAM: the
+--              dump does not look for banks on a board with CHR ROM
 --   hint       a line for the user when no RAM answers on this board
 --   flash      true for boards whose PRG is flash the game writes its saves
 --              to: the image carries the battery bit

@@ -11,8 +11,8 @@ local ram = {}
 -- only memory that takes the pattern and then its complement is RAM.
 local PATTERNS = { "03050709000108020304", "FCFAF8F6FFFEF7FDFCFB" }
 
--- Tests the memory at address and returns whether it is RAM. held, when
--- given, is what its first ten bytes hold, read already.
+-- Tests the memory at address and returns whether it is RAM, and what its
+-- first ten bytes hold. held, when given, is that, read already.
 function ram.test(what, address, held)
     held = held or read.at(what, address, 10)
     local takes, changed = true, false
@@ -33,7 +33,7 @@ function ram.test(what, address, held)
                 address, held, back))
         end
     end
-    return takes
+    return takes, held
 end
 
 -- RAM banks, on boards whose registers bank their PRG RAM (board.ram.bank,
@@ -59,12 +59,14 @@ end
 -- The RAM banks the board wires, in order: { 0 } unless its bank lines
 -- are found wired. A line is wired when a byte written through it reads
 -- back there and leaves bank 0 as it was; the byte is put back. Bank 0 is
--- left in.
-function ram.banks(board)
+-- left in. held, when given, is what bank 0's first bytes hold, read
+-- already.
+function ram.banks(board, held)
     local spec = board.ram
     if not spec or not spec.bank then return { 0 } end
     local at = board.ram_at
-    local first = byte_at(board, 0)
+    ram.select(board, 0)
+    local first = held and held:sub(1, 2) or byte_at(board, 0)
     local wired = {}
     for _, line in ipairs(spec.lines) do
         local old = byte_at(board, line)

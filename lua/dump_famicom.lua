@@ -314,7 +314,7 @@ function famicom.board(entry)
     return board
 end
 
--- The latch as held now, for boards that keep the bits of the other memory.
+-- For boards whose code writes the latch itself (mapper 185).
 famicom.conflict_free_write = conflict_free_write
 famicom.fixed_rom = fixed_rom
 

@@ -1,43 +1,29 @@
 -- Dumps a Famicom/NES cartridge to an iNES image file.
--- Run it with "do dumpers/nes.lua"; it asks for the mapper number, the file
--- name and, for boards that solder it, the mirroring.
+-- Run it with "do dumpers/nes.lua"; it asks for the mapper number (or the
+-- board or chip name), the file name and, for boards that solder it, the
+-- mirroring.
 
--- The shared modules sit in lua/ beside the program. Lua's own loader does
--- not know the program's folder, and takes paths as the system writes them.
-do
-    local separator = package.config:sub(1, 1)
-    local folder = fd_GetPath()
-    if folder:sub(-1) ~= separator then folder = folder .. separator end
-    package.path = folder .. "lua" .. separator .. "?.lua;" .. package.path
-end
-
-local read = require "dump_read"
 local banks = require "dump_banks"
 local famicom = require "dump_famicom"
 local crc32 = require "dump_crc32"
 local file = require "dump_file"
 local console = require "dump_console"
+local ram = require "dump_ram"
 
 local DEFAULT_FILE = "cart.nes"
-local PRG_RAM = 0x6000
 local CHR = 0x0000
 
-local function usage()
-    print("Mappers: " .. famicom.board_list() .. ".")
-    print("Answer with the mapper number, then the image file (" .. DEFAULT_FILE .. " unless named)")
-    print("and h or v, the mirroring of boards that solder it (h unless named).")
-end
-
--- "MAPPER [FILE] [h|v]", the last two in either order.
+-- "MAPPER [FILE] [h|v]", the last two in either order; MAPPER is a number,
+-- a board or a chip name. "?" shows the table and asks again.
 local function parse(words)
     local answer = { file = DEFAULT_FILE, vertical = false }
     if not words or #words == 0 then return nil, "No answer: nothing was dumped." end
-    answer.mapper = tonumber(words[1])
-    if not answer.mapper or answer.mapper % 1 ~= 0 then
-        return nil, '"' .. words[1] .. '" is not a mapper number: nothing was dumped.'
-    end
+    if words[1] == "?" then return nil, table.concat(famicom.table_lines(), "\n"), true end
+    local entry, next_word = famicom.named(words, 1)
+    if not entry then return nil, next_word .. ": nothing was dumped." end
+    answer.board = famicom.board(entry)
     local named
-    for i = 2, #words do
+    for i = next_word, #words do
         local word = words[i]
         if word:lower() == "h" or word:lower() == "v" then
             answer.vertical = word:lower() == "v"
@@ -50,34 +36,35 @@ local function parse(words)
     return answer
 end
 
--- Runs a destructive memory test on a RAM that may hold something worth
--- keeping: the ten bytes the test overwrites are read first and written back.
-local function keeping_ten_bytes(what, address, test)
-    local saved = read.at(what, address, 10)
-    local result = test()
-    return result, function()
-        fd_CpuWriteAscii(address, saved)
-        local back = read.at(what, address, 10)
-        if back ~= saved then
-            read.stop(string.format("The RAM at %04X did not take its first ten bytes back (%s written, %s read).",
-                address, saved, back))
-        end
-    end
-end
-
-local function dump(answer, board)
+local function dump(answer)
     local clock = console.clock()
-    local name = answer.file
-    file.remove(name)
+    local name, board = answer.file, answer.board
 
     -- What memories the board carries, before any bank is touched.
     if board.ram_on then board.ram_on() end
-    local has_prg_ram, put_back = keeping_ten_bytes("PRG RAM test at 6000", PRG_RAM,
-        function() return fd_CheckSRAM() == 1 end)
-    if has_prg_ram then put_back() end
-    local chr_is_rom, put_back_chr = keeping_ten_bytes("CHR RAM test at 0000", CHR,
-        function() return fd_CheckVROM() == 1 end)
-    if not chr_is_rom then put_back_chr() end
+    local ram_at = board.ram_at
+    local has_prg_ram, ram_held = ram.test(string.format("PRG RAM test at %04X", ram_at), ram_at)
+    -- CHR bank 0 in first, where registers pick it: a board with CHR RAM
+    -- beside its ROM (TQROM) may have come up with the RAM in. The dump
+    -- reads bank 0 first, so this costs no command.
+    if board.entry.chr.switch then board.chr.select(0) end
+    local chr_is_rom = not ram.test("CHR RAM test at 0000", CHR)
+    -- Boards that tell their variant by what they carry, or by trying.
+    local facts = { chr_is_rom = chr_is_rom }
+    if board.before then
+        local other = board.before(board, facts)
+        if other then
+            board = famicom.board(other)
+            if board.before then board.before(board, facts) end
+        end
+    end
+    chr_is_rom = facts.chr_is_rom
+    -- The header tells emulators how much RAM the board has (SOROM, SXROM).
+    local ram_banks = { 0 }
+    if has_prg_ram and not (chr_is_rom and (board.ram or {}).chr_ram_only) then
+        ram_banks = ram.banks(board, ram_held)
+    end
+    board.ram_size = board.ram_bank_size * #ram_banks
 
     local prg_kib, chr_kib = 0, 0
     local function show()
@@ -92,7 +79,7 @@ local function dump(answer, board)
         prg_kib = bytes / 1024
         show()
     end)
-    prg_kib = prg_banks * board.prg.unit / 1024
+    prg_kib = prg_banks * board.prg.size / 1024
     show()
     local chr = {}
     if chr_is_rom then
@@ -101,9 +88,10 @@ local function dump(answer, board)
             chr_kib = bytes / 1024
             show()
         end)
-        chr_kib = chr_banks * board.chr.unit / 1024
+        chr_kib = chr_banks * board.chr.size / 1024
         show()
     end
+    if board.after then board.after(board) end
     if has_prg_ram and board.ram_off then board.ram_off() end
 
     local prg_crc, chr_crc = crc32.new(), crc32.new()
@@ -112,17 +100,18 @@ local function dump(answer, board)
     for _, bank in ipairs(chr) do crc32.add(chr_crc, bank.crc, #bank.hex / 2) end
     local prg_size, chr_size = prg_crc.length, chr_crc.length
     console.progress(string.format("Writing %s", name))
-    texts[1] = fd_GetNesHead(board.number, 0, has_prg_ram and 1 or 0, answer.vertical and 1 or 0, 0,
-        prg_size / 1024, chr_size / 1024)
+    local battery = (has_prg_ram or board.entry.flash) and 1 or 0
+    texts[1] = fd_GetNesHead(board.number, 0, battery, answer.vertical and 1 or 0, 0, prg_size / 1024, chr_size / 1024)
     for _, bank in ipairs(prg) do texts[#texts + 1] = bank.hex end
     for _, bank in ipairs(chr) do texts[#texts + 1] = bank.hex end
-    local size = file.write(name, texts)
+    local size = file.replace(name, texts)
     local elapsed = clock()
     console.clear_progress()
 
     local rom_crc = crc32.join(prg_crc.value, chr_crc.value, chr_size)
     local rows = {
-        { "Mapper", string.format("%d (%s)", board.number, board.name) },
+        { "Mapper", string.format("%d (%s)%s", board.number, board.name,
+            board.submapper ~= 0 and string.format(", submapper %d", board.submapper) or "") },
         { "PRG ROM", string.format("%-8s CRC-32 %s", console.kib(prg_size), crc32.hex(prg_crc.value)) },
     }
     if chr_is_rom then
@@ -130,38 +119,28 @@ local function dump(answer, board)
     else
         rows[#rows + 1] = { "CHR RAM", "on the board, nothing to dump" }
     end
-    rows[#rows + 1] = { "PRG RAM", has_prg_ram and "at 6000, battery bit set; its first ten bytes were put back"
-        or "none" }
+    local banked = #ram_banks > 1 and string.format("%s in %d banks ", console.kib(board.ram_size), #ram_banks) or ""
+    rows[#rows + 1] = { "PRG RAM", has_prg_ram and string.format(
+        "%sat %04X, battery bit set; its first ten bytes were put back", banked, ram_at) or "none" }
+    if board.entry.flash then rows[#rows + 1] = { "PRG flash", "saves go to the PRG ROM itself: battery bit set" } end
+    for _, row in ipairs(board.report) do rows[#rows + 1] = row end
     rows[#rows + 1] = { "ROM CRC-32", crc32.hex(rom_crc) .. " (PRG and CHR, without the header)" }
     rows[#rows + 1] = { "Mirroring", answer.vertical and "vertical" or "horizontal" }
     rows[#rows + 1] = { "File", string.format("%s, %d bytes", name, size) }
     rows[#rows + 1] = { "Time", console.speed(prg_size + chr_size, elapsed) }
-    console.report(rows)
+    return rows
 end
 
-local function main()
-    print("Famicom/NES cartridge dump")
-    usage()
-    local answer, why = parse(console.ask("Mapper [file] [h|v]: "))
-    if not answer then
-        print(why)
-        return
-    end
-    local board = famicom.board(answer.mapper)
-    if not board then
-        print(string.format("Mapper %d is not one this dumper knows (%s): nothing was dumped.", answer.mapper,
-            famicom.board_list()))
-        return
-    end
-    if not read.device_answers(0x8000) then
-        print("No dumper answers: select one with init (list shows them). Nothing was dumped.")
-        return
-    end
-    local ok, message = read.catch(function() dump(answer, board) end)
-    if not ok then
-        console.failed("Dump stopped. " .. message,
-            answer.file .. " was not written.")
-    end
-end
-
-main()
+console.run({
+    title = "Famicom/NES cartridge dump",
+    intro = {
+        "Mappers: " .. famicom.board_list() .. ".",
+        "Answer with the mapper number, the board name (SNROM) or the chip (MMC5; ? lists them all),",
+        "then the image file (" .. DEFAULT_FILE .. " unless named)",
+        "and h or v, the mirroring of boards that solder it (h unless named).",
+    },
+    question = "Mapper [file] [h|v]: ",
+    parse = parse,
+    device = "famicom",
+    body = dump,
+})

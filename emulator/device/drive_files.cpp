@@ -157,7 +157,8 @@ int64_t DriveFiles::read_memory_image(uint8_t* buffer, size_t size, uint64_t off
     traffic_.bytes_read += count;
     // A failed read is a round trip all the same.
     device_time_ += config_.timing.read_cost(count);
-    return config_.faults.fail_reads ? -EIO : count;
+    if (config_.faults.fail_reads) return -EIO;
+    return count;
 }
 
 int64_t DriveFiles::read(uint64_t handle, uint8_t* buffer, size_t size, uint64_t offset) {

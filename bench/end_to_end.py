@@ -26,13 +26,13 @@ disk's stalls stay out of the figures.
 
 import argparse
 import os
-import platform
 import random
 import shutil
 import sys
 import tempfile
 
 from e2e.device_ops import Read, Send
+from e2e.machine import machine_text
 from e2e.measure import Case, measure
 from e2e.replay import device_ops
 from e2e.runner import Mount, Runner
@@ -103,21 +103,6 @@ def build_cases(runner, work, build):
     cases.append(Case("do nes.lua: MMC3 256+256 KiB (%d reads, %d sends)" % (reads, len(ops) - reads),
                       lines, ops, count=3, target=1.2, expect="ROM CRC-32"))
     return cases
-
-
-def machine_text():
-    model = "unknown CPU"
-    with open("/proc/cpuinfo") as f:
-        for line in f:
-            if line.startswith("model name"):
-                model = line.split(":", 1)[1].strip()
-                break
-    with open("/proc/meminfo") as f:
-        memory = int(f.readline().split()[1]) // 1024 // 1024
-    with open("/proc/loadavg") as f:
-        load = " ".join(f.read().split()[:3])
-    return "%s, %d cores, %d GiB, Linux %s; load average at the start %s" % (
-        model, os.cpu_count() or 0, memory, platform.release(), load)
 
 
 def print_table(results, rounds):

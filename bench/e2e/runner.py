@@ -46,13 +46,14 @@ def timed(action):
 class Mount:
     """The emulator serving cart at folder for the duration of a with block."""
 
-    def __init__(self, devsim, cart, folder):
+    def __init__(self, devsim, cart, folder, options=()):
         self.devsim = devsim
         self.cart = cart
         self.folder = folder
+        self.options = list(options)
 
     def __enter__(self):
-        subprocess.run([self.devsim, self.cart, self.folder], check=True)
+        subprocess.run([self.devsim] + self.options + [self.cart, self.folder], check=True)
         deadline = time.monotonic() + 10
         while not os.path.ismount(self.folder):
             if time.monotonic() > deadline:

@@ -10,10 +10,10 @@ dumper doing exactly the least reads and commands on the same mount. The two
 take turns in alternating order, round after round, with a rest after each
 cartridge's turn, so a busy machine slows them alike; times are medians.
 
-Targets: commands at most 1.5 times the least; bytes read at most 1.1 times
-the image for a dump that reads it once, 2.1 times for one that reads every
-bank twice (taken to be the case when more than 1.1 times was read); reads
-at most 1.1 times the least, per pass.
+Targets (e2e/targets.py): commands at most 1.5 times the least; bytes read
+at most 1.1 times the image for a dump that reads it once, 2.1 times for one
+that reads every bank twice (taken to be the case when at least twice the
+image was read); reads at most 1.1 times the least, per pass.
 """
 
 import argparse
@@ -28,12 +28,8 @@ from e2e import least
 from e2e.carts import carts
 from e2e.machine import machine_text
 from e2e.runner import Mount, Runner, timed
+from e2e.targets import verdicts
 from e2e.traffic import difference, model_seconds, read_stats
-
-COMMANDS_TARGET = 1.5
-ONE_PASS_TARGET = 1.1
-TWO_PASS_TARGET = 2.1
-
 
 def parse_args():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
@@ -122,25 +118,6 @@ def time_dumps(benches, rounds, rest):
         print("round %d of %d done" % (r + 1, rounds), flush=True)
     return ({name: statistics.median(v) for name, v in program.items()},
             {name: statistics.median(v) for name, v in minimal.items()})
-
-
-def verdicts(dump, planned, image_size):
-    """(target, value, met) for each target."""
-    passes = 1 if dump["bytes-read"] <= ONE_PASS_TARGET * image_size else 2
-    bytes_target = ONE_PASS_TARGET if passes == 1 else TWO_PASS_TARGET
-    rows = []
-    if planned["commands"]:
-        ratio = dump["commands"] / planned["commands"]
-        rows.append(("commands <= %.1fx least" % COMMANDS_TARGET, "%.2fx" % ratio, ratio <= COMMANDS_TARGET))
-    else:
-        rows.append(("no commands", "%d" % dump["commands"], dump["commands"] == 0))
-    ratio = dump["reads"] / (passes * planned["reads"])
-    rows.append(("reads <= %.1fx least, %s" % (ONE_PASS_TARGET, "one pass" if passes == 1 else "read twice"),
-                 "%.2fx" % ratio, ratio <= ONE_PASS_TARGET))
-    ratio = dump["bytes-read"] / image_size
-    rows.append(("bytes <= %.1fx image, %s" % (bytes_target, "one pass" if passes == 1 else "read twice"),
-                 "%.2fx" % ratio, ratio <= bytes_target))
-    return rows
 
 
 def print_table(rows):

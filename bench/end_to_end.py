@@ -7,7 +7,9 @@ dd, the cheapest program for it, and the floor, the bare system calls made
 from one process with nothing in between. The device operations are the
 program's own: the same unbuffered reads (one open each, as the program opens
 the memory image for every read) and the same runs of command sectors (a
-whole-cartridge dump is recorded with strace and played back). The sides take
+whole-cartridge dump is recorded with strace and played back: that case
+shows only what the program adds to its own traffic, not whether the traffic
+is what the cartridge needs, which bench/dump_traffic.py shows). The sides take
 turns, round after round, so a machine busy with other work slows them alike;
 the figures are medians over the rounds.
 
@@ -100,7 +102,8 @@ def build_cases(runner, work, build):
     lines = ["do nes.lua", "4 out.nes"]
     ops = device_ops(runner, lines, os.path.join(work, "replay"))
     reads = sum(isinstance(op, Read) for op in ops)
-    cases.append(Case("do nes.lua: MMC3 256+256 KiB (%d reads, %d sends)" % (reads, len(ops) - reads),
+    cases.append(Case("do nes.lua: MMC3 256+256 KiB, its own %d reads and %d sends replayed"
+                      % (reads, len(ops) - reads),
                       lines, ops, count=3, target=1.2, expect="ROM CRC-32"))
     return cases
 

@@ -10,7 +10,7 @@ namespace devsim {
 struct Traffic {
     uint64_t reads = 0;       // read requests of the memory image, failed ones too
     uint64_t bytes_read = 0;  // bytes those reads returned
-    uint64_t commands = 0;    // command runs: opens of the command file that wrote to it
+    uint64_t commands = 0;    // command runs: closes of the command file after writes to it
     uint64_t sectors = 0;     // command sectors carried out
 
     bool operator==(const Traffic& other) const;

@@ -17,6 +17,7 @@ image was read); reads at most 1.1 times the least, per pass.
 """
 
 import argparse
+import contextlib
 import os
 import shutil
 import statistics
@@ -156,16 +157,11 @@ def main():
                 counts[cart.name] = count_traffic(bench)
         benches = [Bench(cart, os.path.join(top, "usb%d" % index), build, timing=True)
                    for index, cart in enumerate(all_carts)]
-        mounted = []
-        try:
+        with contextlib.ExitStack() as mounts:
             for b in benches:
-                b.mounted.__enter__()
-                mounted.append(b)
+                mounts.enter_context(b.mounted)
             print("timing the dumps on --usb mounts, %d rounds ..." % args.rounds, flush=True)
             program_s, least_s = time_dumps(benches, args.rounds, args.rest)
-        finally:
-            for b in mounted:
-                b.mounted.__exit__(None, None, None)
     finally:
         shutil.rmtree(top, ignore_errors=True)
 

@@ -28,7 +28,8 @@ import time
 from e2e import least
 from e2e.carts import carts
 from e2e.machine import machine_text
-from e2e.runner import Mount, Runner, timed
+from e2e.runner import Mount, Runner, memory_folder, skip_reason, timed
+from e2e.table import print_table
 from e2e.targets import verdicts
 from e2e.traffic import difference, model_seconds, read_stats
 
@@ -121,14 +122,6 @@ def time_dumps(benches, rounds, rest):
             {name: statistics.median(v) for name, v in minimal.items()})
 
 
-def print_table(rows):
-    widths = [max(len(row[i]) for row in rows) for i in range(len(rows[0]))]
-    for index, row in enumerate(rows):
-        print("| " + " | ".join(cell.ljust(widths[i]) for i, cell in enumerate(row)) + " |")
-        if index == 0:
-            print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
-
-
 def kib(n):
     return "%d KiB" % (n // 1024) if n % 1024 == 0 else "%.1f KiB" % (n / 1024)
 
@@ -136,17 +129,13 @@ def kib(n):
 def main():
     args = parse_args()
     build = os.path.abspath(args.build)
-    for program in ("caldrin", "caldrin-devsim"):
-        if not os.access(os.path.join(build, program), os.X_OK):
-            print("dump traffic: %s is not built; skipped" % os.path.join(build, program))
-            return 0
-    if not os.path.exists("/dev/fuse") or shutil.which("fusermount3") is None:
-        print("dump traffic: no /dev/fuse or fusermount3 here; skipped")
+    why = skip_reason(build)
+    if why:
+        print("dump traffic: %s; skipped" % why)
         return 0
 
     print("machine: " + machine_text())
-    memory = "/dev/shm" if os.access("/dev/shm", os.W_OK) else None
-    top = tempfile.mkdtemp(prefix="caldrin-dumps-", dir=memory)
+    top = tempfile.mkdtemp(prefix="caldrin-dumps-", dir=memory_folder())
     all_carts = carts()
     counts = {}
     try:

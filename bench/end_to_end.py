@@ -37,7 +37,8 @@ from e2e.device_ops import Read, Send
 from e2e.machine import machine_text
 from e2e.measure import Case, measure
 from e2e.replay import device_ops
-from e2e.runner import Mount, Runner
+from e2e.runner import Mount, Runner, memory_folder, skip_reason
+from e2e.table import print_table
 
 KIB = 1024
 MIB = 1024 * KIB
@@ -108,7 +109,7 @@ def build_cases(runner, work, build):
     return cases
 
 
-def print_table(results, rounds):
+def print_results(results, rounds):
     print()
     print("Medians over %d alternating rounds; ratios are the program's time over the other's." % rounds)
     header = ("operation", "vs dd, with start-up", "vs dd, start-up excl.", "target", "vs floor",
@@ -119,11 +120,7 @@ def print_table(results, rounds):
                      "<= %.1fx" % case.target, "%.2fx" % r["floor_ratio"],
                      "%.2f" % r["ours_ms"], "%.2f" % r["dd_ms"], "%.2f" % r["floor_ms"],
                      "%.1f MiB" % (r["ours_peak"] / 1024), "%.1f MiB" % (r["dd_peak"] / 1024)))
-    widths = [max(len(row[i]) for row in rows) for i in range(len(header))]
-    for index, row in enumerate(rows):
-        print("| " + " | ".join(cell.ljust(widths[i]) for i, cell in enumerate(row)) + " |")
-        if index == 0:
-            print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
+    print_table(rows)
 
 
 def main():
@@ -131,17 +128,13 @@ def main():
     build = os.path.abspath(args.build)
     caldrin = os.path.join(build, "caldrin")
     devsim = os.path.join(build, "caldrin-devsim")
-    for program in (caldrin, devsim):
-        if not os.access(program, os.X_OK):
-            print("end to end: %s is not built; skipped" % program)
-            return 0
-    if not os.path.exists("/dev/fuse") or shutil.which("fusermount3") is None:
-        print("end to end: no /dev/fuse or fusermount3 here; skipped")
+    why = skip_reason(build)
+    if why:
+        print("end to end: %s; skipped" % why)
         return 0
 
     print("machine: " + machine_text())
-    memory = "/dev/shm" if os.access("/dev/shm", os.W_OK) else None
-    top = tempfile.mkdtemp(prefix="caldrin-e2e-", dir=memory)
+    top = tempfile.mkdtemp(prefix="caldrin-e2e-", dir=memory_folder())
     try:
         mount = os.path.join(top, "drive")
         work = os.path.join(top, "work")
@@ -163,7 +156,7 @@ def main():
                     raise RuntimeError("%r did not print %r:\n%s" % (case.lines, case.expect, output))
                 print("measuring %s ..." % case.name, flush=True)
                 results.append((case, measure(runner, case, args.rounds)))
-        print_table(results, args.rounds)
+        print_results(results, args.rounds)
     finally:
         shutil.rmtree(top, ignore_errors=True)
     return 0

@@ -1,6 +1,7 @@
 """Running the program and dd on the emulator's mount, and timing them."""
 
 import os
+import shutil
 import subprocess
 import tempfile
 import time
@@ -67,3 +68,20 @@ class Mount:
             if subprocess.run(["fusermount3", "-u", self.folder], check=False).returncode == 0:
                 return
             time.sleep(0.1)
+
+
+def skip_reason(build):
+    """Why the end-to-end benchmarks cannot run with this build folder here,
+    or an empty text when they can."""
+    for program in ("caldrin", "caldrin-devsim"):
+        path = os.path.join(build, program)
+        if not os.access(path, os.X_OK):
+            return "%s is not built" % path
+    if not os.path.exists("/dev/fuse") or shutil.which("fusermount3") is None:
+        return "no /dev/fuse or fusermount3 here"
+    return ""
+
+
+def memory_folder():
+    """Where temporary files stay off the disk, when there is such a place."""
+    return "/dev/shm" if os.access("/dev/shm", os.W_OK) else None

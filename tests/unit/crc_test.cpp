@@ -5,6 +5,7 @@
 
 #include "crc16_xmodem.h"
 #include "crc32.h"
+#include "reference_crcs.h"
 
 namespace {
 
@@ -20,24 +21,6 @@ TEST(Crc, NoBytes) {
     EXPECT_EQ(crc16_xmodem(nullptr, 0), 0u);
 }
 
-uint32_t bitwise_crc32(const uint8_t* data, size_t count) {
-    uint32_t c = 0xFFFFFFFFu;
-    for (size_t i = 0; i < count; ++i) {
-        c ^= data[i];
-        for (int k = 0; k < 8; ++k) c = (c & 1) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
-    }
-    return c ^ 0xFFFFFFFFu;
-}
-
-uint16_t bitwise_crc16_xmodem(const uint8_t* data, size_t count) {
-    uint16_t c = 0;
-    for (size_t i = 0; i < count; ++i) {
-        c ^= static_cast<uint16_t>(data[i] << 8);
-        for (int k = 0; k < 8; ++k) c = static_cast<uint16_t>((c & 0x8000) ? (c << 1) ^ 0x1021 : c << 1);
-    }
-    return c;
-}
-
 // Buffers are taken sixteen bytes at a time and the rest one by one: every
 // length up to past two slices, a command sector, and long buffers, from an
 // odd start so that nothing depends on alignment.
@@ -49,8 +32,8 @@ TEST(Crc, AgreeWithBitwiseDefinition) {
     for (size_t count : {510u, 1000u, 4097u, 65536u, 70001u}) counts.push_back(count);
     for (size_t count : counts) {
         const uint8_t* p = data.data() + 1;
-        EXPECT_EQ(crc32(p, count), bitwise_crc32(p, count)) << count << " bytes";
-        EXPECT_EQ(crc16_xmodem(p, count), bitwise_crc16_xmodem(p, count)) << count << " bytes";
+        EXPECT_EQ(crc32(p, count), crc32_bitwise(p, count)) << count << " bytes";
+        EXPECT_EQ(crc16_xmodem(p, count), crc16_bitwise(p, count)) << count << " bytes";
     }
     const std::vector<uint8_t> zeros(65536, 0);
     EXPECT_EQ(crc32(zeros.data(), zeros.size()), 0xD7978EEBu);

@@ -122,6 +122,13 @@ def time_dumps(benches, rounds, rest):
             {name: statistics.median(v) for name, v in minimal.items()})
 
 
+def own_count(output):
+    """What the dump's report says it cost the device ("Device  64 reads
+    (768 KiB), 64 commands"), for a look beside the emulator's counters."""
+    lines = [line for line in output.replace("\r", "\n").splitlines() if line.startswith("Device  ")]
+    return lines[-1][len("Device"):].strip() if lines else "none"
+
+
 def kib(n):
     return "%d KiB" % (n // 1024) if n % 1024 == 0 else "%.1f KiB" % (n / 1024)
 
@@ -158,9 +165,9 @@ def main():
     print("Device traffic of one dump, start-up left out, against the least the cartridge needs;")
     print("time on a --usb mount (1 ms a read, 1000 KB/s, 8 ms a command), medians over %d rounds." % args.rounds)
     rows = [("cart", "reads (dump / least)", "bytes read (dump / image)", "commands (dump / least)",
-             "--usb time (dump / least)", "model (dump / least)")]
+             "--usb time (dump / least)", "model (dump / least)", "the dump's own count")]
     for cart in all_carts:
-        dump, planned, _ = counts[cart.name]
+        dump, planned, output = counts[cart.name]
         rows.append((cart.name,
                      "%d / %d" % (dump["reads"], planned["reads"]),
                      "%s / %s (%.2fx)" % (kib(dump["bytes-read"]), kib(len(cart.rom)),
@@ -168,7 +175,8 @@ def main():
                      "%d / %d" % (dump["commands"], planned["commands"]),
                      "%.2f s / %.2f s (%.2fx)" % (program_s[cart.name], least_s[cart.name],
                                                   program_s[cart.name] / least_s[cart.name]),
-                     "%.2f s / %.2f s" % (model_seconds(dump), model_seconds(planned))))
+                     "%.2f s / %.2f s" % (model_seconds(dump), model_seconds(planned)),
+                     own_count(output)))
     print_table(rows)
 
     print()

@@ -63,4 +63,15 @@ std::unique_ptr<Mapper> make_mmc5(CartridgeMemory& memory, const BoardSetup& set
 std::unique_ptr<Mapper> make_action53(CartridgeMemory& memory, const BoardSetup& setup);
 std::unique_ptr<Mapper> make_unrom512(CartridgeMemory& memory, const BoardSetup& setup);
 
+// vrc2_vrc4.cpp: 21, 22, 23, 25 (the board's wiring from mapper and submapper)
+BoardFactory make_vrc2_vrc4(uint16_t mapper);
+// vrc1_vrc3.cpp: 75 VRC1, 73 VRC3
+std::unique_ptr<Mapper> make_vrc1(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_vrc3(CartridgeMemory& memory, const BoardSetup& setup);
+// vrc6.cpp: 24 VRC6a, 26 VRC6b
+std::unique_ptr<Mapper> make_vrc6a(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_vrc6b(CartridgeMemory& memory, const BoardSetup& setup);
+// vrc7.cpp: 85
+std::unique_ptr<Mapper> make_vrc7(CartridgeMemory& memory, const BoardSetup& setup);
+
 }  // namespace devsim

@@ -73,5 +73,13 @@ std::unique_ptr<Mapper> make_vrc6a(CartridgeMemory& memory, const BoardSetup& se
 std::unique_ptr<Mapper> make_vrc6b(CartridgeMemory& memory, const BoardSetup& setup);
 // vrc7.cpp: 85
 std::unique_ptr<Mapper> make_vrc7(CartridgeMemory& memory, const BoardSetup& setup);
+// fme7.cpp: 69 FME-7, 5A, 5B
+std::unique_ptr<Mapper> make_fme7(CartridgeMemory& memory, const BoardSetup& setup);
+// sunsoft.cpp: 184 Sunsoft-1, 89 and 93 Sunsoft-2, 67 Sunsoft-3, 68 Sunsoft-4
+std::unique_ptr<Mapper> make_sunsoft1(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_sunsoft2_89(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_sunsoft2_93(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_sunsoft3(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_sunsoft4(CartridgeMemory& memory, const BoardSetup& setup);
 
 }  // namespace devsim

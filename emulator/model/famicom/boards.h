@@ -81,5 +81,9 @@ std::unique_ptr<Mapper> make_sunsoft2_89(CartridgeMemory& memory, const BoardSet
 std::unique_ptr<Mapper> make_sunsoft2_93(CartridgeMemory& memory, const BoardSetup& setup);
 std::unique_ptr<Mapper> make_sunsoft3(CartridgeMemory& memory, const BoardSetup& setup);
 std::unique_ptr<Mapper> make_sunsoft4(CartridgeMemory& memory, const BoardSetup& setup);
+// namco163.cpp: 19 Namco 129/163
+std::unique_ptr<Mapper> make_namco163(CartridgeMemory& memory, const BoardSetup& setup);
+// namco175_340.cpp: 210 Namco 175 and 340
+std::unique_ptr<Mapper> make_namco175_340(CartridgeMemory& memory, const BoardSetup& setup);
 
 }  // namespace devsim

@@ -53,6 +53,7 @@ const std::vector<MapperInfo>& mapper_table() {
         board(10, "MMC4", make_mmc4),
         board(11, "Color Dreams", make_color_dreams),
         with_chr_ram(board(13, "CPROM", make_cprom), 2 * k8K, false),
+        board(19, "Namco 163", make_namco163),
         with_chr_ram(board(28, "Action 53", make_action53), 4 * k8K, false),
         // The battery bit marks the self-flashable board, not RAM.
         with_chr_ram(with_ram(board(30, "UNROM 512", make_unrom512), 0, false), 4 * k8K, false),
@@ -89,6 +90,8 @@ const std::vector<MapperInfo>& mapper_table() {
         board(185, "CNROM (CHR enable)", make_cnrom_185, chr_enable_known),
         board(185, kNeedsSubmapper185, nullptr),
         board(206, "Namco 108", make_namco108),
+        // The Namco 175 board with a battery has 2 KiB.
+        with_ram(board(210, "Namco 175/340", make_namco175_340), 2 * k1K, false),
         board(232, "Camerica Quattro", make_quattro),
     };
     return table;

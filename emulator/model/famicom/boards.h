@@ -85,5 +85,22 @@ std::unique_ptr<Mapper> make_sunsoft4(CartridgeMemory& memory, const BoardSetup&
 std::unique_ptr<Mapper> make_namco163(CartridgeMemory& memory, const BoardSetup& setup);
 // namco175_340.cpp: 210 Namco 175 and 340
 std::unique_ptr<Mapper> make_namco175_340(CartridgeMemory& memory, const BoardSetup& setup);
+// bandai_fcg.cpp: 16 FCG-1/2 and LZ93D50, 153 with RAM, 159 with a 24C01
+std::unique_ptr<Mapper> make_bandai_fcg(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_bandai_lz93d50_ram(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_bandai_lz93d50_24c01(CartridgeMemory& memory, const BoardSetup& setup);
+// unrom_cnrom.cpp: 70, 152 (Bandai), 78 (Jaleco JF-16, Irem)
+std::unique_ptr<Mapper> make_bandai_70(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_bandai_152(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_mapper78(CartridgeMemory& memory, const BoardSetup& setup);
+// jaleco_ss88006.cpp: 18
+std::unique_ptr<Mapper> make_ss88006(CartridgeMemory& memory, const BoardSetup& setup);
+// jaleco.cpp: 72 JF-17, 92 JF-19, 86 JF-13, 87 J87, 101, 140 JF-11/JF-14
+std::unique_ptr<Mapper> make_jf17(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_jf19(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_jf13(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_j87(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_j87_in_order(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_jf11(CartridgeMemory& memory, const BoardSetup& setup);
 
 }  // namespace devsim

@@ -102,5 +102,17 @@ std::unique_ptr<Mapper> make_jf13(CartridgeMemory& memory, const BoardSetup& set
 std::unique_ptr<Mapper> make_j87(CartridgeMemory& memory, const BoardSetup& setup);
 std::unique_ptr<Mapper> make_j87_in_order(CartridgeMemory& memory, const BoardSetup& setup);
 std::unique_ptr<Mapper> make_jf11(CartridgeMemory& memory, const BoardSetup& setup);
+// taito_tc0190.cpp: 33 TC0190/TC0350, 48 TC0690
+std::unique_ptr<Mapper> make_taito_tc0190(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_taito_tc0690(CartridgeMemory& memory, const BoardSetup& setup);
+// taito_x1.cpp: 80 X1-005, 207 X1-005 with CIRAM A10 from CHR, 82 X1-017
+std::unique_ptr<Mapper> make_taito_x1_005(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_taito_x1_005_ciram(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_taito_x1_017(CartridgeMemory& memory, const BoardSetup& setup);
+// irem.cpp: 32 G-101, 65 H3001, 77 Napoleon Senki, 97 TAM-S1
+std::unique_ptr<Mapper> make_irem_g101(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_irem_h3001(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_irem_77(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_irem_tam_s1(CartridgeMemory& memory, const BoardSetup& setup);
 
 }  // namespace devsim

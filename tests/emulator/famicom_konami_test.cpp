@@ -147,16 +147,12 @@ TEST(FamicomVrc6, RegistersOfBothWirings) {
         EXPECT_FALSE(ram_keeps(*c, 0x6000, 0x5A)) << "W clear";
         c->write(at(0xB000, 3), 0xA0);
         EXPECT_TRUE(ram_keeps(*c, 0x6000, 0x5A));
-        EXPECT_EQ(nametables(*c), kHorizontalArrangement);
-        c->write(at(0xB000, 3), 0xA4);
-        EXPECT_EQ(nametables(*c), kVerticalArrangement);
-        c->write(at(0xB000, 3), 0xAC);
-        EXPECT_EQ(nametables(*c), kSingleScreen1);
-        c->write(at(0xB000, 3), 0xA8);
-        EXPECT_EQ(nametables(*c), kSingleScreen0);
-        c->write(at(0xE000, 2), 0x01);  // R6 odd, R7 even
-        c->write(at(0xB000, 3), 0x81);  // mode 1 without P: R4-R7's low bits
-        EXPECT_EQ(nametables(*c), (Nametables{0, 1, 1, 1}));
+        c->write(at(0xE000, 2), 0x01);  // R6 odd, R7 (0xF7) odd, R4 even, R5 odd
+        expect_nametables(*c, at(0xB000, 3),
+                          {{0xA0, kHorizontalArrangement}, {0xA4, kVerticalArrangement}, {0xAC, kSingleScreen1},
+                           {0xA8, kSingleScreen0},
+                           {0xA3, kVerticalArrangement},        // layout 3: the same in another order
+                           {0x81, Nametables{0, 1, 1, 1}}});  // layout 1 without P: R4-R7's low bits
     }
 }
 

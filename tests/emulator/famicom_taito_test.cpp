@@ -53,10 +53,7 @@ TEST(FamicomTaitoX1, X1005BanksAndItsKeyedRam) {
     EXPECT_TRUE(ram_keeps(*c, 0x7FFF, 0x43));
     c->write(0x7EF8, 0xA2);
     EXPECT_EQ(peek(*c, 0x7F00), 0xFF);
-    c->write(0x7EF6, 0x01);
-    EXPECT_EQ(nametables(*c), kHorizontalArrangement);
-    c->write(0x7EF6, 0x00);
-    EXPECT_EQ(nametables(*c), kVerticalArrangement);
+    expect_nametables(*c, 0x7EF6, {{0x01, kHorizontalArrangement}, {0x00, kVerticalArrangement}});
 
     auto ciram = cart(207, 128, 256);
     ciram->write(0x7EF0, 0x82);

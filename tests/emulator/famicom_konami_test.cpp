@@ -94,6 +94,10 @@ TEST(FamicomVrc2Vrc4, PrgRamAndTheVrc2Latch) {
     EXPECT_EQ(peek(*latch, 0x6000), 0xFE) << "bit 0 is the latch, the rest open bus";
     EXPECT_EQ(peek(*latch, 0x7000), 0xFF);
 
+    auto vrc2a = cart_from(make_nes2(22, 128, 128, {}));
+    vrc2a->write(0x6000, 0x01);
+    EXPECT_EQ(peek(*vrc2a, 0x6000), 0xFE) << "VRC2a's board grounds the port's input";
+
     auto vrc2c = cart_from(make_nes2(25, 128, 128, {3, 0, 0x2000}));
     EXPECT_TRUE(ram_keeps(*vrc2c, 0x7ABC, 0x9A)) << "VRC2c's RAM has no enable";
 }

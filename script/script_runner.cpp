@@ -1,5 +1,6 @@
 #include "script_runner.h"
 
+#include "engine_guards.h"
 #include "module_search.h"
 #include "script_execution.h"
 #include "script_registry.h"
@@ -11,6 +12,7 @@ int run_script(const char* file_name) {
     script_state = luaL_newstate();
     if (script_state == nullptr) return 1;
     luaL_openlibs(script_state);
+    install_engine_guards(script_state);
     set_module_search(script_state);
     register_script_functions();
     const int result = execute_script_file(file_name);

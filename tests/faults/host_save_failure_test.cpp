@@ -1,7 +1,8 @@
-// Saves that the host cannot take: a device that is always full, and a small
-// disk that fills up. The program says the save failed, removes the partial
-// file it made, leaves alone what it did not make (a device node, the file
-// behind a link keeps none of the dump), and goes on.
+// Saves that the host cannot take: a device that is always full, a small
+// disk that fills up, a disk that is read-only. The program says the save
+// failed, leaves every file as it was (the older file of that name, the file
+// behind a link, a device node) with no temporary file left over, and goes
+// on.
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,7 @@ TEST(SaveToFullDevice, FailsAndLeavesTheDeviceNode) {
 
 // 64 KiB cannot fit on a 16 KiB disk; 4 KiB fits only while nothing of a
 // failed save is left taking room.
-TEST(SaveToSmallDisk, FailedSavesLeaveNothingBehind) {
+TEST(SaveToSmallDisk, FailedSavesKeepTheOlderFiles) {
     faults::SmallDisk disk("16k");
     REQUIRE_SMALL_DISK(disk);
     TempDir dir;
@@ -77,7 +78,6 @@ TEST(SaveToSmallDisk, FailedSavesLeaveNothingBehind) {
     write_file(disk.file("old.bin"), "an older save");
     write_file(disk.file("notes.txt"), "notes the user keeps");
     ASSERT_EQ(::symlink("notes.txt", disk.file("link.bin").c_str()), 0);
-    const unsigned long long free_before = disk.free_bytes();
 
     const ProgramResult r = run_with_drive(dir.file("drive"), disk.path(),
                                            "d 0 10000 full.bin\n"
@@ -92,17 +92,44 @@ TEST(SaveToSmallDisk, FailedSavesLeaveNothingBehind) {
               "-dump error,write file(old.bin) failed\n"
               "-dump error,write file(link.bin) failed\n"
               "-" + saved_line(0x1000, "fits.bin") + "-");
-    EXPECT_FALSE(file_exists(disk.file("full.bin")));
-    // Emptied by the save, so its older content is gone either way; what
-    // must not be left is part of the dump under its name.
-    EXPECT_FALSE(file_exists(disk.file("old.bin")));
-    // The file behind the link was emptied by the save: none of the dump
-    // may stay in it.
-    if (file_exists(disk.file("notes.txt"))) {
-        EXPECT_EQ(read_file(disk.file("notes.txt")).size(), 0u) << "notes.txt holds part of the dump";
-    }
-    EXPECT_TRUE(file_exists(disk.file("fits.bin")) && read_file(disk.file("fits.bin")) == pattern_image(0x1000));
-    RecordProperty("free_bytes_before", std::to_string(free_before));
+    EXPECT_EQ(folder_names(disk.path()), (std::vector<std::string>{"fits.bin", "link.bin", "notes.txt", "old.bin"}));
+    EXPECT_EQ(read_file(disk.file("old.bin")), "an older save");
+    EXPECT_EQ(read_file(disk.file("notes.txt")), "notes the user keeps");
+    EXPECT_TRUE(read_file(disk.file("fits.bin")) == pattern_image(0x1000)) << "fits.bin differs";
+}
+
+// A save through a link replaces the file behind it and keeps the link.
+TEST(SaveToSmallDisk, SaveThroughALinkKeepsTheLink) {
+    faults::SmallDisk disk("16k");
+    REQUIRE_SMALL_DISK(disk);
+    TempDir dir;
+    ::mkdir(dir.file("drive").c_str(), 0755);
+    make_device_drive(dir.file("drive"), kFamicomRecord);
+    ::mkdir(disk.file("saves").c_str(), 0755);
+    write_file(disk.file("saves/game.bin"), "older");
+    ASSERT_EQ(::symlink("saves/game.bin", disk.file("link.bin").c_str()), 0);
+
+    const ProgramResult r = run_with_drive(dir.file("drive"), disk.path(), "d 0 10 link.bin\n");
+
+    EXPECT_EQ(commands(r.out), "-" + saved_line(0x10, "link.bin") + "-");
+    struct stat st{};
+    ASSERT_EQ(::lstat(disk.file("link.bin").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced by a file";
+    EXPECT_TRUE(read_file(disk.file("saves/game.bin")) == pattern_image(0x10));
+    EXPECT_EQ(folder_names(disk.file("saves")), std::vector<std::string>{"game.bin"});
+}
+
+// Root may write anywhere except on a read-only disk.
+TEST(SaveToReadOnlyDisk, SaysTheFileCannotBeCreated) {
+    faults::SmallDisk disk("16k", true);
+    REQUIRE_SMALL_DISK(disk);
+    TempDir dir;
+    ::mkdir(dir.file("drive").c_str(), 0755);
+    make_device_drive(dir.file("drive"), kFamicomRecord);
+
+    const ProgramResult r = run_with_drive(dir.file("drive"), disk.path(), "d 0 10 x.bin\n");
+    EXPECT_EQ(commands(r.out), "-dump error,create file(x.bin) failed\n-");
+    EXPECT_TRUE(folder_names(disk.path()).empty());
 }
 
 // A script sees the failure in fd_WriteFile's result.

@@ -8,6 +8,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
+#include <map>
 #include <string>
 
 #include "device_drive.h"
@@ -20,6 +22,14 @@ namespace {
 
 // Every kind of call a save makes, and the console's own output between them.
 const char* const kFileCalls[] = {"openat", "write", "fchown", "fchmod", "fsync", "close", "rename", "unlink"};
+
+// The leak checker of a sanitizer build traces the program itself, which it
+// cannot do under strace.
+std::map<std::string, std::string> untraced_environment(const std::string& drive) {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    return {{"CALDRIN_DRIVES", "E=" + drive},
+            {"ASAN_OPTIONS", (options != nullptr && *options != 0 ? std::string(options) + ":" : std::string()) + "detect_leaks=0"}};
+}
 
 bool strace_can_trace() {
     const ProgramResult r = run_program({"strace", "-o", "/dev/null", "true"}, "", {}, {}, "", 10);
@@ -54,7 +64,7 @@ TEST_P(InterruptedSave, LeavesTheOlderFileOrTheWholeNewOne) {
             const ProgramResult r =
                 run_program({"strace", "-o", "/dev/null", "-e", std::string("trace=") + call, "-e", inject,
                              CALDRIN_PROGRAM},
-                            "d 0 10000 old.bin\n", {{"CALDRIN_DRIVES", "E=" + dir.file("drive")}}, {}, work, 30);
+                            "d 0 10000 old.bin\n", untraced_environment(dir.file("drive")), {}, work, 30);
             ASSERT_FALSE(r.timed_out) << call << " " << n;
             const std::string now = read_file(work + "/old.bin");
             EXPECT_TRUE(now == older || now == whole) << call << " " << n << ": old.bin holds " << now.size();

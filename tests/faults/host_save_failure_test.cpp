@@ -39,13 +39,19 @@ ProgramResult run_with_drive(const std::string& drive, const std::string& cwd, c
     return linux_program()->run({{'E', drive}}, input, cwd);
 }
 
+// A Famicom dumper drive in the folder "drive" of dir.
+std::string famicom_drive(const TempDir& dir) {
+    ::mkdir(dir.file("drive").c_str(), 0755);
+    make_device_drive(dir.file("drive"), kFamicomRecord);
+    return dir.file("drive");
+}
+
 TEST(SaveToFullDevice, FailsAndLeavesTheDeviceNode) {
     struct stat before{};
     if (::stat("/dev/full", &before) != 0 || !S_ISCHR(before.st_mode))
         GTEST_SKIP() << "*** FULL-DEVICE TEST NOT RUN: /dev/full is not a character device here ***";
     TempDir dir;
-    ::mkdir(dir.file("drive").c_str(), 0755);
-    make_device_drive(dir.file("drive"), kFamicomRecord);
+    famicom_drive(dir);
     ::mkdir(dir.file("work").c_str(), 0755);
     write_file(dir.file("work/full.lua"), "print('appended ' .. fd_WriteFile('/dev/full', 'abcd', 0))\n");
 
@@ -73,8 +79,7 @@ TEST(SaveToSmallDisk, FailedSavesKeepTheOlderFiles) {
     faults::SmallDisk disk("16k");
     REQUIRE_SMALL_DISK(disk);
     TempDir dir;
-    ::mkdir(dir.file("drive").c_str(), 0755);
-    make_device_drive(dir.file("drive"), kFamicomRecord);
+    famicom_drive(dir);
     write_file(disk.file("old.bin"), "an older save");
     write_file(disk.file("notes.txt"), "notes the user keeps");
     ASSERT_EQ(::symlink("notes.txt", disk.file("link.bin").c_str()), 0);
@@ -103,8 +108,7 @@ TEST(SaveToSmallDisk, SaveThroughALinkKeepsTheLink) {
     faults::SmallDisk disk("16k");
     REQUIRE_SMALL_DISK(disk);
     TempDir dir;
-    ::mkdir(dir.file("drive").c_str(), 0755);
-    make_device_drive(dir.file("drive"), kFamicomRecord);
+    famicom_drive(dir);
     ::mkdir(disk.file("saves").c_str(), 0755);
     write_file(disk.file("saves/game.bin"), "older");
     ASSERT_EQ(::symlink("saves/game.bin", disk.file("link.bin").c_str()), 0);
@@ -124,8 +128,7 @@ TEST(SaveToReadOnlyDisk, SaysTheFileCannotBeCreated) {
     faults::SmallDisk disk("16k", true);
     REQUIRE_SMALL_DISK(disk);
     TempDir dir;
-    ::mkdir(dir.file("drive").c_str(), 0755);
-    make_device_drive(dir.file("drive"), kFamicomRecord);
+    famicom_drive(dir);
 
     const ProgramResult r = run_with_drive(dir.file("drive"), disk.path(), "d 0 10 x.bin\n");
     EXPECT_EQ(commands(r.out), "-dump error,create file(x.bin) failed\n-");
@@ -137,8 +140,7 @@ TEST(SaveToSmallDisk, ScriptLearnsTheAppendFailed) {
     faults::SmallDisk disk("16k");
     REQUIRE_SMALL_DISK(disk);
     TempDir dir;
-    ::mkdir(dir.file("drive").c_str(), 0755);
-    make_device_drive(dir.file("drive"), kFamicomRecord);
+    famicom_drive(dir);
     write_file(disk.file("save.lua"),
                "local crc, text = fd_CpuReadAscii(0, 0x10000)\n"
                "local n = fd_WriteFile('image.bin', text, 1)\n"

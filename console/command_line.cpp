@@ -5,6 +5,7 @@
 
 #include "command_tokens.h"
 #include "device_link.h"
+#include "disassemble_command.h"
 #include "help_text.h"
 #include "memory_commands.h"
 #include "script_runner.h"
@@ -12,6 +13,8 @@
 char CommandTokens[kCommandWordCount][kCommandWordSize];
 
 namespace {
+
+unsigned long lines_run = 0;
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == '\n'; }
 
@@ -63,6 +66,8 @@ SplitResult split_command_line(const char* line, int& word_count) {
     return SplitResult::ok;
 }
 
+unsigned long command_lines_run() { return lines_run; }
+
 void report_line_too_long() { std::printf("invalid command,line too long\n"); }
 
 int handle_command_line(char* line) {
@@ -73,6 +78,7 @@ int handle_command_line(char* line) {
         return 0;
     }
     if (word_count == 0) return 0;
+    ++lines_run;
 
     if (is_word(0, "h") || is_word(0, "?")) {
         print_help_text();
@@ -81,7 +87,7 @@ int handle_command_line(char* line) {
     } else if (is_word(0, "d")) {
         memory_dump_command(word_count);
     } else if (is_word(0, "a")) {
-        // Accepted and ignored: there is no disassembler.
+        disassemble_command(word_count);
     } else if (is_word(0, "q")) {
         return -1;
     } else if (starts_with(0, "init")) {

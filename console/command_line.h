@@ -15,5 +15,9 @@ SplitResult split_command_line(const char* line, int& word_count);
 // after "q", 0 after anything else.
 int handle_command_line(char* line);
 
+// How many command lines have run so far (lines with at least one word);
+// lets a command tell whether it follows itself directly.
+unsigned long command_lines_run();
+
 // Printed for a line that did not fit the line buffer; nothing of it runs.
 void report_line_too_long();

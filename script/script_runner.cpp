@@ -4,6 +4,7 @@
 #include "module_search.h"
 #include "script_execution.h"
 #include "script_registry.h"
+#include "script_search.h"
 #include "script_state.h"
 
 lua_State* script_state = nullptr;
@@ -15,7 +16,7 @@ int run_script(const char* file_name) {
     install_engine_guards(script_state);
     set_module_search(script_state);
     register_script_functions();
-    const int result = execute_script_file(file_name);
+    const int result = execute_script_file(find_script_file(file_name).c_str());
     // Closing releases all the script held: its open files, its modules and
     // its globals, none of which the next run may see.
     lua_close(script_state);

@@ -23,7 +23,16 @@ namespace {
 
 constexpr uint32_t kImageSize = 0x11000;
 
-enum class Drive { famicom, pc_engine, unknown_record, record_ends_at_12, no_identification, missing_image };
+enum class Drive {
+    famicom,
+    pc_engine,
+    unknown_record,
+    record_ends_at_12,
+    no_identification,
+    missing_image,
+    famicom_code,
+    pc_engine_code,
+};
 
 struct DriveSpec {
     char letter;
@@ -84,6 +93,63 @@ std::string sectors(std::string (*encode)(uint32_t, uint8_t), uint32_t address, 
 
 const std::vector<DriveSpec> kFamicomOnE = {{'E', Drive::famicom}};
 
+// CPU space of nops with a short program at the reset vector's 0xC000; 0x02
+// is no 6502 instruction.
+std::string famicom_code_image() {
+    std::string image(0x10000, '\xEA');
+    image.replace(0xC000, 14, bytes({0x78, 0xD8, 0xA2, 0xFF, 0x9A, 0xAD, 0x02, 0x20, 0x10, 0xFB, 0x4C, 0x00, 0xC0, 0x02}));
+    image.replace(0xFFFC, 2, bytes({0x00, 0xC0}));
+    return image;
+}
+
+// One 8 KiB bank of nops whose reset vector 0xE000 names image offset 0.
+// The image ends inside a cpx (0xE0 at 0x1FFF); 0x33 is no HuC6280
+// instruction.
+std::string pc_engine_code_image() {
+    std::string image(0x2000, '\xEA');
+    image.replace(0, 0x17,
+                  bytes({0x78, 0xD4, 0xA9, 0xFF, 0x53, 0x01, 0x73, 0x00, 0x20, 0x01, 0x20, 0xFF, 0x1F, 0x03,
+                         0x05, 0x33, 0x8F, 0x12, 0xED, 0x85, 0x12, 0x80, 0xE9}));
+    image.replace(0x1FFE, 2, bytes({0x00, 0xE0}));
+    return image;
+}
+
+// Listing lines of count nops from address on.
+std::string nops(uint32_t address, int count) {
+    std::string out;
+    char line[32];
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(line, sizeof line, "%04x: ea        nop\n", address + static_cast<uint32_t>(i));
+        out += line;
+    }
+    return out;
+}
+
+const std::string kFamicomReset =
+    "c000: 78        sei\n"
+    "c001: d8        cld\n"
+    "c002: a2 ff     ldx #$FF\n"
+    "c004: 9a        txs\n"
+    "c005: ad 02 20  lda $2002\n"
+    "c008: 10 fb     bpl $C005\n"
+    "c00a: 4c 00 c0  jmp $C000\n"
+    "c00d: 02        .db $02\n" +
+    nops(0xC00E, 24);
+
+// Labels are image offsets, operands as encoded, branches land on labels.
+const std::string kPcEngineReset =
+    "0000: 78        sei\n"
+    "0001: d4        csh\n"
+    "0002: a9 ff     lda #$FF\n"
+    "0004: 53 01     tam #$01\n"
+    "0006: 73 00 20 01 20 ff 1f  tii $2000,$2001,$1FFF\n"
+    "000d: 03 05     st0 #$05\n"
+    "000f: 33        .db $33\n"
+    "0010: 8f 12 ed  bbs0 $12,$0000\n"
+    "0013: 85 12     sta $12\n"
+    "0015: 80 e9     bra $0000\n" +
+    nops(0x17, 22);
+
 std::vector<SessionCase> session_cases() {
     const std::string file_data = pattern_image(0x40).substr(0x10, 3);
     return {
@@ -93,10 +159,10 @@ std::vector<SessionCase> session_cases() {
          pc_engine_init_sector()},
         {"NoDeviceIsSilentAtStart", {}, "q\n", session("", {})},
         {"HelpAndIgnoredWords", kFamicomOnE,
-         "h\n?\n\n \t \nhelp\nquit\nHELP me\ndd\nini\ndox\na\na 8000\nq now\nd\n",
+         "h\n?\n\n \t \nhelp\nquit\nHELP me\ndd\nini\ndox\nq now\nd\n",
          session(kFamicomInit, {kHelpText, kHelpText, "", "", "invalid command\n", "invalid command\n",
                                 "invalid command\n", "invalid command\n", "invalid command\n",
-                                "invalid command\n", "", ""})},
+                                "invalid command\n"})},
         {"EndOfInputEndsLikeQuit", kFamicomOnE, "d 0 1", session(kFamicomInit, {dump(0, 1)})},
         {"InitForms", {{'E', Drive::famicom}, {'F', Drive::pc_engine}},
          "init\nINIT F:\ninit g\ninitialize\ninit e x y z\nlist all\nlisten\n",
@@ -172,6 +238,27 @@ std::vector<SessionCase> session_cases() {
          session("", {"write 01 to 8000\n" + kNotInitialised,
                       "write 0003 bytes to cartridge to 0000 from data.bin\n" + kNotInitialised}),
          std::nullopt, {{"data.bin", file_data}}},
+        {"DisassembleFromResetAndGoOn", {{'E', Drive::famicom_code}}, "a\na\n\nA\nd c000 1\na\n",
+         session(kFamicomInit, {kFamicomReset, nops(0xC026, 32), "", nops(0xC046, 32),
+                                "c000: 78 \n", kFamicomReset})},
+        {"DisassembleAddressToTheImageEnd", {{'E', Drive::famicom_code}}, "a c008 3\na fff0\na\n",
+         session(kFamicomInit, {"c008: 10 fb     bpl $C005\nc00a: 4c 00 c0  jmp $C000\nc00d: 02        .db $02\n" +
+                                    nops(0xC00E, 29),
+                                nops(0xFFF0, 12) + "fffc: 00        brk\nfffd: c0 ea     cpy #$EA\nffff: ea        nop\n",
+                                "dump error,nothing read\n"})},
+        {"DisassembleOnPcEngine", {{'E', Drive::pc_engine_code}}, "a\na 1ffc\na\na 0x0d\n",
+         session(kPcEngineInit, {kPcEngineReset, "1ffc: ea        nop\n1ffd: ea        nop\n1ffe: 00        brk\n",
+                                 "", kPcEngineReset.substr(kPcEngineReset.find("000d:")) + nops(0x2D, 5)})},
+        // The pattern's vector 0x1811 lies where nothing is mapped at power-on.
+        {"DisassemblePcEngineResetOutsideBankZero", {{'E', Drive::pc_engine}}, "a\n",
+         session(kPcEngineInit, {"dump error,reset vector 1811 outside bank 0\n"})},
+        {"DisassemblerKeepsTheSelectedModelAfterList", {{'E', Drive::famicom_code}, {'F', Drive::pc_engine_code}},
+         "list\na\n",
+         session(kFamicomInit, {"Find E: NV4_PCB02_FW0102\nFind F: HX8_PCB02_FW0102\n", kFamicomReset})},
+        {"DisassembleReadFailure", {{'E', Drive::missing_image}}, "a\na 8000\na\n",
+         session(kFamicomInit, {"dump error,read device failed\n", "dump error,read device failed\n",
+                                "dump error,read device failed\n"})},
+        {"DisassembleWithoutDevice", {}, "a\na 8000\n", session("", {kNotInitialised, kNotInitialised})},
         {"OverlongLinesAndWordsRunNothing", kFamicomOnE,
          "d 0 1 " + std::string(1100, 'x') + " d 0 2\nd 0 10 " + std::string(260, 'y') + "\nd 0 1\n" +
              "d 0 1 " + std::string(1017, 'z') + "\n",
@@ -207,6 +294,14 @@ void make_drive(const TempDir& folder, Drive kind) {
         break;
     case Drive::no_identification: write_file(folder.file("DUMP.ROM"), pattern_image(kImageSize)); break;
     case Drive::missing_image: write_identification(folder.path(), kFamicomRecord); break;
+    case Drive::famicom_code:
+        write_identification(folder.path(), kFamicomRecord);
+        write_file(folder.file("DUMP.ROM"), famicom_code_image());
+        break;
+    case Drive::pc_engine_code:
+        write_identification(folder.path(), kPcEngineRecord);
+        write_file(folder.file("DUMP.ROM"), pc_engine_code_image());
+        break;
     }
 }
 

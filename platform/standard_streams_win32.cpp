@@ -1,20 +1,24 @@
-// Standard descriptors on Windows.
+// Standard streams on Windows.
 
-#include <fcntl.h>
-#include <io.h>
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+
+#include <cstdio>
 
 #include "platform.h"
 
 namespace platform {
 
 void open_missing_standard_streams() {
-    for (int fd = 0; fd <= 2; ++fd) {
-        if (::_get_osfhandle(fd) != -1) continue;
-        const int opened = ::_open("NUL", _O_RDWR);
-        if (opened > fd) {
-            ::_dup2(opened, fd);
-            ::_close(opened);
-        }
+    const DWORD ids[3] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+    FILE* const streams[3] = {stdin, stdout, stderr};
+    for (int i = 0; i < 3; ++i) {
+        const HANDLE handle = ::GetStdHandle(ids[i]);
+        if (handle != nullptr && handle != INVALID_HANDLE_VALUE) continue;
+        // The stream gets a descriptor of its own on the null device, so a
+        // file opened later cannot take the stream's place.
+        (void)std::freopen("NUL", i == 0 ? "r" : "w", streams[i]);
     }
 }
 

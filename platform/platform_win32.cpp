@@ -41,8 +41,14 @@ DWORD share_mode(Sharing sharing) {
 int32_t as_count(DWORD count) { return static_cast<int32_t>(count); }
 
 // Only files on a disk serve as device files; a pipe or a device under the
-// name would block or answer with something else.
-bool is_disk_file(const FileHandle& file) { return ::GetFileType(file.get()) == FILE_TYPE_DISK; }
+// name would block or answer with something else. Asked of the handle's
+// file information rather than GetFileType, which Wine answers by reading
+// the file's first bytes: a device round trip, and a read the device counts.
+bool is_disk_file(const FileHandle& file) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    return ::GetFileInformationByHandle(file.get(), &info) &&
+           (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+}
 
 }  // namespace
 

@@ -50,9 +50,10 @@ DriveType drive_type(char letter);
 // FILE_FLAG_NO_BUFFERING), SetFilePointer(offset, FILE_BEGIN), one ReadFile,
 // CloseHandle. The platform's file cache is bypassed, so the device serves
 // every byte. offset and length are multiples of device_sector_size(path),
-// buffer is aligned to kBufferAlignment. Only a disk file is read (GetFileType
-// FILE_TYPE_DISK; a regular file on POSIX, checked without blocking): a pipe
-// or device node is a failed read, never a wait. Returns the bytes read
+// buffer is aligned to kBufferAlignment. Only a disk file is read (no folder or
+// device attribute per GetFileInformationByHandle; a regular file on POSIX,
+// checked without blocking): a pipe or device node is a failed read, never a
+// wait. Returns the bytes read
 // (fewer at the end of the file), -1 when the open, the seek or the read
 // fails.
 int32_t read_unbuffered(const char* path, int32_t offset, void* buffer, uint32_t length);

@@ -1,6 +1,7 @@
 #include "script_runner.h"
 
 #include "engine_guards.h"
+#include "input_flush.h"
 #include "module_search.h"
 #include "script_execution.h"
 #include "script_registry.h"
@@ -15,6 +16,7 @@ int run_script(const char* file_name) {
     luaL_openlibs(script_state);
     install_engine_guards(script_state);
     set_module_search(script_state);
+    flush_output_before_reads(script_state);
     register_script_functions();
     const int result = execute_script_file(find_script_file(file_name).c_str());
     // Closing releases all the script held: its open files, its modules and

@@ -30,6 +30,7 @@ enum class Drive {
     record_ends_at_12,
     no_identification,
     missing_image,
+    refuses_commands,  // a Famicom drive whose command file is a folder
     famicom_code,
     pc_engine_code,
 };
@@ -150,8 +151,15 @@ const std::string kPcEngineReset =
     "0015: 80 e9     bra $0000\n" +
     nops(0x17, 22);
 
-std::vector<SessionCase> session_cases() {
+// keeps_case: the program takes file names as typed (the Linux one); the
+// Windows one lowers them, and its file system finds them either way.
+std::vector<SessionCase> session_cases(bool keeps_case) {
     const std::string file_data = pattern_image(0x40).substr(0x10, 3);
+    const auto typed = [keeps_case](std::string name) {
+        if (!keeps_case)
+            for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        return name;
+    };
     return {
         {"StartUpSelectsAndInitialises", kFamicomOnE, "q\n", session(kFamicomInit, {}),
          famicom_init_sector()},
@@ -178,8 +186,9 @@ std::vector<SessionCase> session_cases() {
         {"ScanStopsAtFirstDumperDrive",
          {{'E', Drive::famicom}, {'D', Drive::unknown_record}, {'B', Drive::no_identification}},
          "d 0 1\ninit e\nd 0 1\ninit d\nd 0 1\nlist\n",
-         session("", {kNotInitialised, kFamicomInit, dump(0, 1), "init error,not find dump device\n",
-                      kNotInitialised, "Find D: SOMETHING_ELSE_1\nFind E: NV4_PCB02_FW0102\n"})},
+         session("", {kNotInitialised + "dump error,nothing read\n", kFamicomInit, dump(0, 1),
+                      "init error,not find dump device\n", kNotInitialised + "dump error,nothing read\n",
+                      "Find D: SOMETHING_ELSE_1\nFind E: NV4_PCB02_FW0102\n"})},
         {"OnlyRemovableDrivesCount",
          {{'D', Drive::famicom, "fixed"}, {'E', Drive::famicom, "cdrom"}, {'F', Drive::famicom, "remote"},
           {'G', Drive::famicom, "ramdisk"}, {'H', Drive::pc_engine}},
@@ -196,9 +205,10 @@ std::vector<SessionCase> session_cases() {
                                 dump(0xFFF0, 0x20),
                                 dump(0x10000, 0x10), dump(0, 0x11), "", dump(0x10, 2)})},
         {"DumpEndsWhereTheImageEnds", kFamicomOnE, "d 10ff8 20\nd 11000 10\nd -200 10\n",
-         session(kFamicomInit, {dump(0x10FF8, 8), "", "dump error,read device failed\n"})},
+         session(kFamicomInit, {dump(0x10FF8, 8), "dump error,nothing read\n", "dump error,read device failed\n"})},
         {"DumpWithoutDeviceShowsNothingStale", {}, "d\nd 0 10 x.bin\n",
-         session("", {kNotInitialised, kNotInitialised + "dump error,nothing read,file(x.bin) not written\n"}),
+         session("", {kNotInitialised + "dump error,nothing read\n",
+                      kNotInitialised + "dump error,nothing read,file(x.bin) not written\n"}),
          std::nullopt, {}, {{"x.bin", std::nullopt}}},
         {"DumpReadFailure", {{'E', Drive::missing_image}}, "d\nd 0 10 x.bin\n",
          session(kFamicomInit, {"dump error,read device failed\n", "dump error,read device failed\n"}),
@@ -207,13 +217,13 @@ std::vector<SessionCase> session_cases() {
          "d 8000 4000 prg.bin\nd 0 100 OUT.BIN\nd 0 0 empty.bin\nd 10f00 200 tail.bin\n"
          "d 11000 10 keep.bin\nd 0 -1 all.bin\n",
          session(kFamicomInit, {"write 4000(crc:%PRG%) bytes to file(prg.bin)\n",
-                                "write 0100(crc:%OUT%) bytes to file(out.bin)\n",
+                                "write 0100(crc:%OUT%) bytes to file(" + typed("OUT.BIN") + ")\n",
                                 "write 0000(crc:00000000) bytes to file(empty.bin)\n",
                                 "write 0100(crc:%TAIL%) bytes to file(tail.bin)\n",
                                 "dump error,nothing read,file(keep.bin) not written\n",
                                 "write 10000(crc:%ALL%) bytes to file(all.bin)\n"}),
          std::nullopt, {{"keep.bin", std::string("old")}},
-         {{"prg.bin", image_bytes(0x8000, 0x4000)}, {"out.bin", image_bytes(0, 0x100)},
+         {{"prg.bin", image_bytes(0x8000, 0x4000)}, {typed("OUT.BIN"), image_bytes(0, 0x100)},
           {"empty.bin", std::string()}, {"tail.bin", image_bytes(0x10F00, 0x100)},
           {"keep.bin", std::string("old")}, {"all.bin", image_bytes(0, 0x10000)}}},
         {"DumpToUncreatableFile", kFamicomOnE, "d 0 10 no-such-folder/x.bin\nd 0 10 .\nd 0 10 x.bin/\n",
@@ -230,10 +240,25 @@ std::vector<SessionCase> session_cases() {
         {"WriteFiles", kFamicomOnE, "w 8000 3 data.bin\n",
          session(kFamicomInit, {"write 0003 bytes to cartridge to 8000 from data.bin\n"}),
          sectors(famicom_write_sector, 0x8000, file_data), {{"data.bin", pattern_image(0x40).substr(0x10, 8)}}},
-        {"WriteShortAndMissingFiles", kFamicomOnE, "w fffe 10 Short.bin\nw 8000 4000 missing.bin\n",
-         session(kFamicomInit, {"write 0003 bytes to cartridge to FFFE from short.bin\n",
-                                "write 0000 bytes to cartridge to 8000 from missing.bin\n"}),
-         std::string(), {{"short.bin", file_data}}},
+        // A file that cannot be read sends nothing: the command file keeps
+        // the short file's write.
+        {"WriteShortAndUnreadableFiles", kFamicomOnE,
+         "w fffe 10 Short.bin\nw 8000 4000 missing.bin\nw 8000 10 .\n",
+         session(kFamicomInit, {"write 0003 bytes to cartridge to FFFE from " + typed("Short.bin") + "\n",
+                                "write error,read file(missing.bin) failed\n", "write error,read file(.) failed\n"}),
+         sectors(famicom_write_sector, 0xFFFE, file_data), {{"Short.bin", file_data}}},
+        {"WritesTheDeviceRefuses", {{'E', Drive::refuses_commands}}, "w 8000 5a\nw 8000 3 data.bin\nd 8000 2\n",
+         session(kFamicomInit, {"write 5A to 8000\nwrite error,device did not take the command\n",
+                                "write 0003 bytes to cartridge to 8000 from data.bin\n"
+                                "write error,device did not take the command\n",
+                                dump(0x8000, 2)}),
+         std::nullopt, {{"data.bin", file_data}}},
+        {"FileNamesAsTyped", kFamicomOnE, "W 8000 3 Game.BIN\nD 8000 2 Out.Bin\nDO Up.Lua\n",
+         session(kFamicomInit, {"write 0003 bytes to cartridge to 8000 from " + typed("Game.BIN") + "\n",
+                                "write 0002(crc:%TWO%) bytes to file(" + typed("Out.Bin") + ")\n", "up\n"}),
+         sectors(famicom_write_sector, 0x8000, file_data),
+         {{"Game.BIN", file_data}, {"Up.Lua", std::string("print('up')")}},
+         {{typed("Out.Bin"), image_bytes(0x8000, 2)}}},
         {"WriteWithoutDevice", {}, "w 8000 1\nw 0 10 data.bin\n",
          session("", {"write 01 to 8000\n" + kNotInitialised,
                       "write 0003 bytes to cartridge to 0000 from data.bin\n" + kNotInitialised}),
@@ -272,7 +297,8 @@ std::string fill_crcs(std::string text) {
     const struct {
         const char* name;
         uint32_t address, length;
-    } crcs[] = {{"%PRG%", 0x8000, 0x4000}, {"%OUT%", 0, 0x100}, {"%TAIL%", 0x10F00, 0x100}, {"%ALL%", 0, 0x10000}};
+    } crcs[] = {{"%PRG%", 0x8000, 0x4000}, {"%OUT%", 0, 0x100},     {"%TAIL%", 0x10F00, 0x100},
+                {"%ALL%", 0, 0x10000},    {"%TWO%", 0x8000, 2}};
     for (const auto& c : crcs) {
         const size_t at = text.find(c.name);
         if (at == std::string::npos) continue;
@@ -294,6 +320,10 @@ void make_drive(const TempDir& folder, Drive kind) {
         break;
     case Drive::no_identification: write_file(folder.file("DUMP.ROM"), pattern_image(kImageSize)); break;
     case Drive::missing_image: write_identification(folder.path(), kFamicomRecord); break;
+    case Drive::refuses_commands:
+        make_device_drive(folder.path(), kFamicomRecord, kImageSize);
+        make_folder(folder.file("CMD.CMD"));
+        break;
     case Drive::famicom_code:
         write_identification(folder.path(), kFamicomRecord);
         write_file(folder.file("DUMP.ROM"), famicom_code_image());
@@ -336,7 +366,7 @@ TEST_P(ConsoleSession, MatchesByteForByte) {
 std::vector<RunnerCase> all_cases() {
     std::vector<RunnerCase> cases;
     for (const auto& runner : available_runners())
-        for (const SessionCase& c : session_cases()) cases.push_back({runner, c});
+        for (const SessionCase& c : session_cases(runner->keeps_file_name_case())) cases.push_back({runner, c});
     return cases;
 }
 

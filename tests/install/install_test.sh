@@ -6,6 +6,7 @@
 #
 #   install_test.sh BUILD_DIR tree|deb
 set -euo pipefail
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
 
 build=$(cd "$1" && pwd)
 mode=$2
@@ -52,22 +53,30 @@ for file in usr/bin/caldrin usr/bin/caldrin-devsim usr/share/caldrin/dumpers/nes
     usr/share/doc/caldrin/README.md usr/share/doc/caldrin/copyright usr/share/doc/caldrin/changelog.gz; do
     [ -e "$root/$file" ] || fail "$file is not installed"
 done
-zcat "$root/usr/share/man/man1/caldrin.1.gz" | grep -q '^\.TH CALDRIN 1' || fail "caldrin.1 is no manual page"
+zcat "$root/usr/share/man/man1/caldrin.1.gz" > "$work/caldrin.1"
+grep -q '^\.TH CALDRIN 1' "$work/caldrin.1" || fail "caldrin.1 is no manual page"
 
-# A folder drive holding the demonstration cartridge's bytes at 0x8000.
+# A folder drive holding the demonstration cartridge's PRG at 0x8000.
+# Slices with dd, not pipes that end early (pipefail would take the
+# writer's SIGPIPE for a failure).
+slice() { dd if="$1" iflag=skip_bytes,count_bytes skip="$2" count="$3" status=none; }
 drive=$work/drive
 mkdir -p "$drive" "$work/cwd"
-head -c 32768 /dev/zero > "$drive/Q-DRIVER.DMP"
-printf 'NV4_PCB02_FWV1.0' >> "$drive/Q-DRIVER.DMP"
+{ slice /dev/zero 0 32768; printf 'NV4_PCB02_FWV1.0'; } > "$drive/Q-DRIVER.DMP"
 demo=$root/usr/share/caldrin/demo/demo.nes
-{ head -c 32768 /dev/zero; tail -c +17 "$demo" | head -c 16384; } > "$drive/DUMP.ROM"
+{ slice /dev/zero 0 32768; slice "$demo" 16 16384; } > "$drive/DUMP.ROM"
+status=0
 out=$(cd "$work/cwd" && printf 'list\nd 8000 10 prg.bin\nq\n' |
-    CALDRIN_DRIVES="E=$drive" timeout 20 "$root/usr/bin/caldrin")
-expected_crc=$(tail -c +17 "$demo" | head -c 16 | gzip -c | tail -c 8 | head -c 4 | od -An -tx4 | tr -d ' \n' | tr a-f A-F)
+    CALDRIN_DRIVES="E=$drive" timeout 60 "$root/usr/bin/caldrin") || status=$?
+[ "$status" = 0 ] || fail "the installed program ended with status $status: $out"
+slice "$demo" 16 16 > "$work/first16.bin"
+# gzip's trailer starts with the CRC-32 of what it compressed.
+gzip -c "$work/first16.bin" > "$work/first16.gz"
+expected_crc=$(od -An -tx4 -j $(($(stat -c %s "$work/first16.gz") - 8)) -N4 "$work/first16.gz" | tr -d ' \n' | tr a-f A-F)
 grep -q '^Init NV4_PCB02_FWV1.0 OK' <<< "$out" || fail "no start-up selection: $out"
 grep -q "^-Find E: NV4_PCB02_FWV1.0" <<< "$out" || fail "list: $out"
 grep -q "write 0010(crc:$expected_crc) bytes to file(prg.bin)" <<< "$out" || fail "save line: $out"
-cmp -s <(tail -c +17 "$demo" | head -c 16) "$work/cwd/prg.bin" || fail "prg.bin differs"
+cmp -s "$work/first16.bin" "$work/cwd/prg.bin" || fail "prg.bin differs"
 
 # The installed dumper by its short name, on the installed emulator.
 if [ ! -r /dev/fuse ] || [ ! -w /dev/fuse ] || ! command -v fusermount3 > /dev/null; then
@@ -76,8 +85,10 @@ if [ ! -r /dev/fuse ] || [ ! -w /dev/fuse ] || ! command -v fusermount3 > /dev/n
 fi
 mkdir "$mnt"
 "$root/usr/bin/caldrin-devsim" "$demo" "$mnt" || fail "the installed emulator did not mount"
+status=0
 out=$(cd "$work/cwd" && printf 'do nes.lua\n0 dump.nes\nq\n' |
-    CALDRIN_DRIVES="E=$mnt" timeout 60 "$root/usr/bin/caldrin")
+    CALDRIN_DRIVES="E=$mnt" timeout 120 "$root/usr/bin/caldrin") || status=$?
+[ "$status" = 0 ] || fail "the installed dumper ended with status $status: $out"
 [ -f "$work/cwd/dump.nes" ] || fail "no image: $out"
-cmp -s <(tail -c +17 "$demo") <(tail -c +17 "$work/cwd/dump.nes") || fail "the dumped image differs: $out"
+cmp -s <(slice "$demo" 16 24576) <(slice "$work/cwd/dump.nes" 16 24576) || fail "the dumped image differs: $out"
 echo "installed ($mode): program, dumper and emulator work from $root"

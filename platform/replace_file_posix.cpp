@@ -32,29 +32,31 @@ extern "C" void remove_pending_and_stop(int signal_number) {
 }
 
 // While a save runs, a signal that would end the program first removes the
-// temporary file. Signals the program ignores, or handles itself, are left
-// alone.
+// temporary file; and a file size limit (SIGXFSZ) fails the write instead of
+// ending the program, so the save says so and the temporary file goes.
+// Signals the program ignores, or handles itself, are left alone.
 class StopSignalGuard {
 public:
     StopSignalGuard() {
-        struct sigaction action{};
-        action.sa_handler = remove_pending_and_stop;
-        sigemptyset(&action.sa_mask);
         for (size_t i = 0; i < kCount; ++i) {
-            installed_[i] = ::sigaction(kStopSignals[i], nullptr, &previous_[i]) == 0 &&
+            struct sigaction action{};
+            action.sa_handler = kGuarded[i] == SIGXFSZ ? SIG_IGN : remove_pending_and_stop;
+            sigemptyset(&action.sa_mask);
+            installed_[i] = ::sigaction(kGuarded[i], nullptr, &previous_[i]) == 0 &&
                             previous_[i].sa_handler == SIG_DFL &&
-                            ::sigaction(kStopSignals[i], &action, nullptr) == 0;
+                            ::sigaction(kGuarded[i], &action, nullptr) == 0;
         }
     }
     ~StopSignalGuard() {
         for (size_t i = 0; i < kCount; ++i)
-            if (installed_[i]) ::sigaction(kStopSignals[i], &previous_[i], nullptr);
+            if (installed_[i]) ::sigaction(kGuarded[i], &previous_[i], nullptr);
     }
     StopSignalGuard(const StopSignalGuard&) = delete;
     StopSignalGuard& operator=(const StopSignalGuard&) = delete;
 
 private:
-    static constexpr size_t kCount = sizeof kStopSignals / sizeof kStopSignals[0];
+    static constexpr int kGuarded[] = {SIGINT, SIGTERM, SIGHUP, SIGXFSZ};
+    static constexpr size_t kCount = sizeof kGuarded / sizeof kGuarded[0];
     struct sigaction previous_[kCount];
     bool installed_[kCount] = {};
 };

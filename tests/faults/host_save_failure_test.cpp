@@ -15,6 +15,7 @@
 #include "device_drive.h"
 #include "dump_session.h"
 #include "files.h"
+#include "run_program.h"
 #include "small_disk.h"
 #include "temp_dir.h"
 
@@ -133,6 +134,28 @@ TEST(SaveToReadOnlyDisk, SaysTheFileCannotBeCreated) {
     const ProgramResult r = run_with_drive(dir.file("drive"), disk.path(), "d 0 10 x.bin\n");
     EXPECT_EQ(commands(r.out), "-dump error,create file(x.bin) failed\n-");
     EXPECT_TRUE(folder_names(disk.path()).empty());
+}
+
+// A file size limit (ulimit -f, counted in blocks of 512 or 1024 bytes by
+// the shell): no root needed, and the limit fails the write instead of
+// ending the program.
+TEST(SaveOverTheFileSizeLimit, FailsAndKeepsTheOlderFile) {
+    TempDir dir;
+    const std::string drive = famicom_drive(dir);
+    const std::string work = dir.file("work");
+    ::mkdir(work.c_str(), 0755);
+    const std::string older(30000, 'o');
+    write_file(work + "/old.bin", older);
+
+    const ProgramResult r = run_program({"/bin/sh", "-c", "ulimit -f 40 && exec \"$0\"", CALDRIN_PROGRAM},
+                                        "d 0 10000 old.bin\nd 0 1000 small.bin\n",
+                                        {{"CALDRIN_DRIVES", "E=" + drive}}, {}, work);
+
+    ASSERT_FALSE(r.timed_out);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(commands(r.out), "-dump error,write file(old.bin) failed\n-" + saved_line(0x1000, "small.bin") + "-");
+    EXPECT_TRUE(read_file(work + "/old.bin") == older) << "old.bin changed";
+    EXPECT_EQ(folder_names(work), (std::vector<std::string>{"old.bin", "small.bin"}));
 }
 
 // A script sees the failure in fd_WriteFile's result.

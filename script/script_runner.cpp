@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "engine_guards.h"
 #include "input_flush.h"
 #include "module_search.h"
 #include "script_file_loader.h"
@@ -86,6 +87,7 @@ int run_script(const char* file_name) {
     script_state = luaL_newstate();
     if (script_state == nullptr) return 1;
     luaL_openlibs(script_state);
+    install_engine_guards(script_state);
     set_module_search(script_state);
     flush_output_before_reads(script_state);
     register_script_functions();

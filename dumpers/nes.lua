@@ -48,7 +48,9 @@ local function dump(answer)
     -- beside its ROM (TQROM) may have come up with the RAM in. The dump
     -- reads bank 0 first, so this costs no command.
     if board.entry.chr.switch then board.chr.select(0) end
-    local chr_is_rom = not ram.test("CHR RAM test at 0000", CHR)
+    -- CHR RAM loses what it holds when the power goes: nothing there is worth a
+    -- second read before the test writes over it.
+    local chr_is_rom = not ram.test("CHR RAM test at 0000", CHR, nil, true)
     -- Boards that tell their variant by what they carry, or by trying.
     local facts = { chr_is_rom = chr_is_rom }
     if board.before then

@@ -18,10 +18,24 @@ function device.start()
     remembered = {}
 end
 
+-- The device serves whole 512-byte sectors, and never fewer than 1024
+-- bytes, so a read of ten bytes moves a kilobyte; a read cut short by the
+-- end of the memory image is asked once more for the rest, and that request
+-- finds nothing. The counts are of what the device does.
+local SECTOR, LEAST_WINDOW = 512, 1024
+
 local function counted_read(address, length)
     local crc, hex = fd_CpuReadAscii(address, length)
-    reads = reads + 1
-    bytes = bytes + #hex / 2
+    local got = #hex / 2
+    local first = address - address % SECTOR
+    local window = math.ceil(math.max(address + length, first + LEAST_WINDOW) / SECTOR) * SECTOR - first
+    if got < length and got > 0 then
+        reads = reads + 2
+        bytes = bytes + address - first + got
+    else
+        reads = reads + 1
+        bytes = bytes + (got > 0 and window or 0)
+    end
     return hex, crc
 end
 

@@ -20,8 +20,8 @@ end
 
 -- The device serves whole 512-byte sectors, and never fewer than 1024
 -- bytes, so a read of ten bytes moves a kilobyte; a read cut short by the
--- end of the memory image is asked once more for the rest, and that request
--- finds nothing. The counts are of what the device does.
+-- end of the memory image moves what lies before the end. The counts are of
+-- what the device does.
 local SECTOR, LEAST_WINDOW = 512, 1024
 
 local function counted_read(address, length)
@@ -29,12 +29,11 @@ local function counted_read(address, length)
     local got = #hex / 2
     local first = address - address % SECTOR
     local window = math.ceil(math.max(address + length, first + LEAST_WINDOW) / SECTOR) * SECTOR - first
-    if got < length and got > 0 then
-        reads = reads + 2
+    reads = reads + 1
+    if got == length then
+        bytes = bytes + window
+    elseif got > 0 then
         bytes = bytes + address - first + got
-    else
-        reads = reads + 1
-        bytes = bytes + (got > 0 and window or 0)
     end
     return hex, crc
 end

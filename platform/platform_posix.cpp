@@ -134,12 +134,11 @@ int open_path(const char* path, int flags, mode_t mode = 0) {
 }
 
 // Reads until length bytes or the end of the file; -1 on an error.
-int64_t read_fully(int fd, void* buffer, size_t length, off_t offset, bool positioned) {
+int64_t read_fully(int fd, void* buffer, size_t length) {
     size_t total = 0;
     auto* out = static_cast<unsigned char*>(buffer);
     while (total < length) {
-        const ssize_t n = positioned ? ::pread(fd, out + total, length - total, offset + total)
-                                     : ::read(fd, out + total, length - total);
+        const ssize_t n = ::read(fd, out + total, length - total);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return -1;
         if (n == 0) break;
@@ -191,7 +190,12 @@ int32_t read_unbuffered(const char* path, int32_t offset, void* buffer, uint32_t
         if (fd >= 0) ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
     }
     if (fd < 0) return -1;
-    const int64_t n = read_fully(fd, buffer, length, offset, true);
+    // One request: a device file comes back short only where it ends, and
+    // asking again for the rest would cost the device a round trip that
+    // finds nothing.
+    ssize_t n;
+    do n = ::pread(fd, buffer, length, offset);
+    while (n < 0 && errno == EINTR);
     ::close(fd);
     return n < 0 ? -1 : static_cast<int32_t>(n);
 }
@@ -219,7 +223,7 @@ int32_t read_host_file(const char* path, int32_t offset, void* buffer, uint32_t 
     }
     // A seek that fails leaves the position at the start, as on Windows.
     if (offset > 0 && ::lseek(fd, offset, SEEK_SET) < 0) ::lseek(fd, 0, SEEK_SET);
-    const int64_t n = read_fully(fd, buffer, length, 0, false);
+    const int64_t n = read_fully(fd, buffer, length);
     ::close(fd);
     return n < 0 ? 0 : static_cast<int32_t>(n);
 }

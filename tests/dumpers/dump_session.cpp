@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sstream>
 
 #include "crc32.h"
 #include "files.h"
@@ -36,6 +37,51 @@ std::string run_session(CaldrinRunner& runner, const devsim_test::DevsimMount& m
     // message; say so plainly instead of leaving a missing file to explain it.
     EXPECT_EQ(r.out.find("module 'dump_"), std::string::npos) << runner.name() << ":\n" << r.out;
     return runner.normalise(r.out);
+}
+
+namespace {
+
+const char kStats[] = "stats";
+
+struct Counters {
+    long long reads = 0, bytes = 0, commands = 0;
+};
+
+Counters counters(const CountedMount& counted) {
+    Counters c;
+    std::istringstream in(read_file(counted.folder.file(kStats)));
+    std::string name;
+    long long value = 0;
+    while (in >> name >> value) {
+        if (name == "reads") c.reads = value;
+        if (name == "bytes-read") c.bytes = value;
+        if (name == "commands") c.commands = value;
+    }
+    return c;
+}
+
+Counters counted_run(CaldrinRunner& runner, const CountedMount& counted, const std::string& input,
+                     std::string& out) {
+    const Counters before = counters(counted);
+    out = run_session(runner, counted.mount, input);
+    const Counters after = counters(counted);
+    return {after.reads - before.reads, after.bytes - before.bytes, after.commands - before.commands};
+}
+
+}  // namespace
+
+CountedMount::CountedMount(const std::vector<uint8_t>& image, const std::string& cart_name)
+    : mount(image, cart_name, {"--stats", folder.file(kStats)}) {}
+
+std::string run_counted(CaldrinRunner& runner, const CountedMount& counted, const std::string& input,
+                        std::string& traffic) {
+    std::string out;
+    const Counters start_up = counted_run(runner, counted, "", out);
+    const Counters c = counted_run(runner, counted, input, out);
+    traffic = std::to_string(c.reads - start_up.reads) + " reads (" +
+              std::to_string((c.bytes - start_up.bytes + 512) / 1024) + " KiB), " +
+              std::to_string(c.commands - start_up.commands) + " commands";
+    return out;
 }
 
 std::string dump_command(const std::string& script, const std::string& answer) {

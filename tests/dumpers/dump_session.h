@@ -12,6 +12,7 @@
 
 #include "caldrin_runner.h"
 #include "devsim_mount.h"
+#include "temp_dir.h"
 
 #define REQUIRE_FUSE() REQUIRE_FUSE_FOR("DUMP TEST")
 
@@ -25,6 +26,19 @@ void copy_scripts(const devsim_test::DevsimMount& mount);
 
 // One program run on the mount: console lines in, standard output out.
 std::string run_session(CaldrinRunner& runner, const devsim_test::DevsimMount& mount, const std::string& input);
+
+// A mount whose emulator counts its traffic into a file of its own.
+struct CountedMount {
+    CountedMount(const std::vector<uint8_t>& image, const std::string& cart_name);
+    TempDir folder;
+    devsim_test::DevsimMount mount;
+};
+
+// run_session on a CountedMount; traffic gets what the emulator counted for
+// the session, the program's start-up left out, as the dump report's Device
+// line puts it: "64 reads (768 KiB), 64 commands".
+std::string run_counted(CaldrinRunner& runner, const CountedMount& counted, const std::string& input,
+                        std::string& traffic);
 
 // "do SCRIPT" and its one answer, as console input.
 std::string dump_command(const std::string& script, const std::string& answer);

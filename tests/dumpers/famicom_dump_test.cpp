@@ -82,11 +82,14 @@ TEST_P(FamicomDump, ImageEqualsTheCartridge) {
     REQUIRE_FUSE();
     const Cartridge& c = GetParam();
     const std::vector<uint8_t> image = image_of(c);
-    DevsimMount mount(served(c, image), "cart.nes");
+    CountedMount counted(served(c, image), "cart.nes");
+    const DevsimMount& mount = counted.mount;
     ASSERT_TRUE(mount.ok()) << mount.error();
     copy_scripts(mount);
 
-    const std::string out = run_session(*linux_program(), mount, std::string(c.before) + dump_command("nes.lua", answer_for(c)));
+    std::string traffic;
+    const std::string out =
+        run_counted(*linux_program(), counted, std::string(c.before) + dump_command("nes.lua", answer_for(c)), traffic);
 
     const auto dumped = work_file(mount, "game.nes");
     ASSERT_TRUE(dumped) << out;
@@ -103,6 +106,10 @@ TEST_P(FamicomDump, ImageEqualsTheCartridge) {
     else
         EXPECT_NE(report_value(out, "CHR RAM"), "") << out;
     EXPECT_EQ(report_value(out, "ROM CRC-32").substr(0, 8), crc_text(image, 16)) << out;
+    // The report's count of the dump's traffic is the device's own.
+    if (std::string(c.before).empty()) {
+        EXPECT_EQ(report_value(out, "Device"), traffic) << out;
+    }
     // Mapper 30's battery bit is its flash, not RAM.
     EXPECT_EQ(report_value(out, "PRG RAM") == "none", (image[6] & 0x02) == 0 || c.mapper == 30) << out;
     // RAM in banks is found and counted, for the header's RAM size.

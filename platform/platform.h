@@ -19,7 +19,8 @@ constexpr size_t kBufferAlignment = 4096;
 // Sector size for unbuffered reads of the device file at path: offsets and
 // lengths handed to read_unbuffered for it are multiples of this. POSIX asks
 // the file system for its direct-read alignment (statx STATX_DIOALIGN), else
-// the block device for its logical block size; Windows asks
+// the block device for its logical block size, else (a file system on no
+// disk) the file's block size; Windows asks
 // GetDiskFreeSpaceA for the drive's bytes per sector.
 uint32_t device_sector_size(const char* path);
 

@@ -1,6 +1,7 @@
 -- Dumps a Famicom/NES cartridge to an iNES image file.
--- Run it with "do dumpers/nes.lua"; it asks for the mapper number, the file
--- name and, for boards that solder it, the mirroring.
+-- Run it with "do dumpers/nes.lua"; it asks for the mapper number (or the
+-- board or chip name), the file name and, for boards that solder it, the
+-- mirroring.
 
 local banks = require "dump_banks"
 local famicom = require "dump_famicom"
@@ -13,21 +14,17 @@ local DEFAULT_FILE = "cart.nes"
 local PRG_RAM = 0x6000
 local CHR = 0x0000
 
--- "MAPPER [FILE] [h|v]", the last two in either order.
+-- "MAPPER [FILE] [h|v]", the last two in either order; MAPPER is a number,
+-- a board or a chip name. "?" shows the table and asks again.
 local function parse(words)
     local answer = { file = DEFAULT_FILE, vertical = false }
     if not words or #words == 0 then return nil, "No answer: nothing was dumped." end
-    answer.mapper = tonumber(words[1])
-    if not answer.mapper or answer.mapper % 1 ~= 0 then
-        return nil, '"' .. words[1] .. '" is not a mapper number: nothing was dumped.'
-    end
-    answer.board = famicom.board(answer.mapper)
-    if not answer.board then
-        return nil, string.format("Mapper %d is not one this dumper knows (%s): nothing was dumped.", answer.mapper,
-            famicom.board_list())
-    end
+    if words[1] == "?" then return nil, table.concat(famicom.table_lines(), "\n"), true end
+    local entry, next_word = famicom.named(words, 1)
+    if not entry then return nil, next_word .. ": nothing was dumped." end
+    answer.board = famicom.board(entry)
     local named
-    for i = 2, #words do
+    for i = next_word, #words do
         local word = words[i]
         if word:lower() == "h" or word:lower() == "v" then
             answer.vertical = word:lower() == "v"
@@ -46,8 +43,27 @@ local function dump(answer)
 
     -- What memories the board carries, before any bank is touched.
     if board.ram_on then board.ram_on() end
-    local has_prg_ram = ram.test("PRG RAM test at 6000", PRG_RAM)
-    local chr_is_rom = not ram.test("CHR RAM test at 0000", CHR)
+    local ram_at = board.ram and board.ram.at or PRG_RAM
+    local has_prg_ram, put_back = keeping_ten_bytes(string.format("PRG RAM test at %04X", ram_at), ram_at,
+        function() return device.check_ram_at(ram_at) end)
+    if has_prg_ram then put_back() end
+    -- CHR bank 0 in first, where registers pick it: a board with CHR RAM
+    -- beside its ROM (TQROM) may have come up with the RAM in. The dump
+    -- reads bank 0 first, so this costs no command.
+    if board.entry.chr.switch then board.chr.select(0) end
+    local chr_is_rom, put_back_chr = keeping_ten_bytes("CHR RAM test at 0000", CHR,
+        device.check_video_ram)
+    if not chr_is_rom then put_back_chr() end
+    -- Boards that tell their variant by what they carry, or by trying.
+    local facts = { chr_is_rom = chr_is_rom }
+    if board.before then
+        local other = board.before(board, facts)
+        if other then
+            board = famicom.board(other)
+            if board.before then board.before(board, facts) end
+        end
+    end
+    chr_is_rom = facts.chr_is_rom
 
     local prg_kib, chr_kib = 0, 0
     local function show()
@@ -74,6 +90,7 @@ local function dump(answer)
         chr_kib = chr_banks * board.chr.size / 1024
         show()
     end
+    if board.after then board.after(board) end
     if has_prg_ram and board.ram_off then board.ram_off() end
 
     local prg_crc, chr_crc = crc32.new(), crc32.new()
@@ -92,7 +109,8 @@ local function dump(answer)
 
     local rom_crc = crc32.join(prg_crc.value, chr_crc.value, chr_size)
     local rows = {
-        { "Mapper", string.format("%d (%s)", board.number, board.name) },
+        { "Mapper", string.format("%d (%s)%s", board.number, board.name,
+            board.submapper ~= 0 and string.format(", submapper %d", board.submapper) or "") },
         { "PRG ROM", string.format("%-8s CRC-32 %s", console.kib(prg_size), crc32.hex(prg_crc.value)) },
     }
     if chr_is_rom then
@@ -100,8 +118,9 @@ local function dump(answer)
     else
         rows[#rows + 1] = { "CHR RAM", "on the board, nothing to dump" }
     end
-    rows[#rows + 1] = { "PRG RAM", has_prg_ram and "at 6000, battery bit set; its first ten bytes were put back"
-        or "none" }
+    rows[#rows + 1] = { "PRG RAM", has_prg_ram and string.format(
+        "at %04X, battery bit set; its first ten bytes were put back", ram_at) or "none" }
+    for _, row in ipairs(board.report) do rows[#rows + 1] = row end
     rows[#rows + 1] = { "ROM CRC-32", crc32.hex(rom_crc) .. " (PRG and CHR, without the header)" }
     rows[#rows + 1] = { "Mirroring", answer.vertical and "vertical" or "horizontal" }
     rows[#rows + 1] = { "File", string.format("%s, %d bytes", name, size) }
@@ -113,7 +132,8 @@ console.run({
     title = "Famicom/NES cartridge dump",
     intro = {
         "Mappers: " .. famicom.board_list() .. ".",
-        "Answer with the mapper number, then the image file (" .. DEFAULT_FILE .. " unless named)",
+        "Answer with the mapper number, the board name (SNROM) or the chip (MMC5; ? lists them all),",
+        "then the image file (" .. DEFAULT_FILE .. " unless named)",
         "and h or v, the mirroring of boards that solder it (h unless named).",
     },
     question = "Mapper [file] [h|v]: ",

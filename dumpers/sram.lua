@@ -1,7 +1,13 @@
--- Backs up the 8 KiB battery RAM of a Famicom/NES cartridge at 0x6000 to a
--- .sav file, or puts one back. Run it with "do dumpers/sram.lua"; it asks
--- what to do, the file and the mapper (MMC1 and MMC3 keep the RAM switched
--- off until told).
+-- Backs up the battery RAM of a Famicom/NES cartridge to a .sav file, or
+-- puts one back. Run it with "do dumpers/sram.lua"; it asks what to do, the
+-- file and the mapper (or board or chip name: MMC1, MMC3, MMC5 and others
+-- keep the RAM switched off until told, MMC6 keeps it at 7000, and some
+-- boards bank more than 8 KiB through their registers).
+--
+-- A board with RAM banks has them found before anything is read: a bank
+-- line is wired when a byte written through it reads back there and leaves
+-- bank 0 as it was. The byte is put back. The file holds the banks in
+-- order.
 
 local read = require "dump_read"
 local famicom = require "dump_famicom"
@@ -11,85 +17,185 @@ local console = require "dump_console"
 local device = require "dump_device"
 local ram = require "dump_ram"
 
-local RAM = 0x6000
+local function where(board)
+    local ram = board.ram or {}
+    local at, size = ram.at or 0x6000, ram.size or 0x2000
+    return at, size
+end
 
--- "battery RAM at 6000-7FFF"
-local function what(board)
-    return string.format("battery RAM at %04X-%04X", RAM, RAM + board.ram_size - 1)
+local function what(board, banks)
+    local at, size = where(board)
+    local text = string.format("battery RAM at %04X-%04X", at, at + size - 1)
+    if #banks > 1 then text = text .. string.format(" (%d banks)", #banks) end
+    return text
 end
 
 local function no_ram(board)
-    local hint = board.ram_on and "" or "\nMMC1 and MMC3 cartridges need their mapper number (1 or 4) after the file."
-    read.stop("No RAM answers at 6000." .. hint)
+    local at = where(board)
+    local hint = board.hint and ("\n" .. board.hint) or ""
+    if not board.ram_on then
+        hint = "\nMMC1, MMC3, MMC5 and other cartridges with a mapper need their mapper number (or board or chip" ..
+            " name) after the file."
+    end
+    read.stop(string.format("No RAM answers at %04X.%s", at, hint))
 end
 
--- Whether RAM answers at 0x6000, its first ten bytes put back as they were
--- (held, when given, is what they hold).
-local function check_ram(board, held)
-    if not ram.test(what(board), RAM, held) then no_ram(board) end
+-- Whether RAM answers. The test overwrites ten bytes; they are put back
+-- from what was read before.
+local function check_ram(board, before)
+    local at = where(board)
+    local ten = before:sub(1, 20)
+    if not device.check_ram_at(at) then no_ram(board) end
+    device.write(at, ten)
+    if read.back("RAM test bytes", at, ten) ~= ten then
+        read.stop(string.format("The RAM at %04X did not take its first ten bytes back: they now read as the test" ..
+            " left them.", at))
+    end
+end
+
+local function select_bank(board, bank)
+    if board.ram and board.ram.bank then board.ram.bank(bank) end
+end
+
+local function byte_at(board, bank)
+    board.ram.bank(bank)
+    return read.at(string.format("RAM bank %d", bank), (where(board)), 1)
+end
+
+-- The RAM banks the board wires, in order: { 0 } unless its bank lines
+-- are found wired.
+local function ram_banks(board)
+    local ram = board.ram
+    if not ram or not ram.bank then return { 0 } end
+    local at = where(board)
+    local first = byte_at(board, 0)
+    local wired = {}
+    for _, line in ipairs(ram.lines) do
+        local old = byte_at(board, line)
+        local mark
+        for _, candidate in ipairs({ "55", "AA", "0F", "F0" }) do
+            if candidate ~= old and candidate ~= first then
+                mark = candidate
+                break
+            end
+        end
+        device.write(at, mark)
+        local stuck = byte_at(board, line) == mark
+        local bank_0 = stuck and byte_at(board, 0)
+        if stuck and bank_0 == first then wired[#wired + 1] = line end
+        -- The byte goes back where it was written, the same cell whichever
+        -- bank it showed in.
+        select_bank(board, line)
+        device.write(at, old)
+        if byte_at(board, line) ~= old then
+            read.stop(string.format("RAM bank %d did not take its first byte back (%s written, %s read).", line, old,
+                byte_at(board, line)))
+        end
+    end
+    local banks = { 0 }
+    for _, line in ipairs(wired) do
+        for i = 1, #banks do banks[#banks + 1] = banks[i] + line end
+    end
+    table.sort(banks)
+    return banks
+end
+
+-- Switches the RAM on, tests it and finds its banks; bank 0 is left in.
+local function ram_on(board)
+    if board.ram_on then board.ram_on() end
+    local at = where(board)
+    -- Read before anything is written, so a backup holds the save as it was.
+    check_ram(board, (read.at("RAM test bytes", at, 10)))
+    local banks = ram_banks(board)
+    select_bank(board, 0)
+    return banks
 end
 
 local function backup(board, name)
     local clock = console.clock()
-    if board.ram_on then board.ram_on() end
-    -- Read before anything is written, so the file holds the save as it was.
-    local hex, crc = read.at(what(board), RAM, board.ram_size)
-    check_ram(board, hex:sub(1, 20))
+    local at, size = where(board)
+    local banks = ram_on(board)
+    local texts = {}
+    local crc = crc32.new()
+    for i, bank in ipairs(banks) do
+        select_bank(board, bank)
+        local hex, bank_crc = read.at(string.format("RAM bank %d", bank), at, size)
+        texts[i] = hex
+        crc32.add(crc, bank_crc, size)
+    end
     if board.ram_off then board.ram_off() end
-    local size = file.replace(name, { hex })
+    local written = file.replace(name, texts)
     return {
-        { "Backed up", string.format("%s to %s, %d bytes", what(board), name, size) },
-        { "CRC-32", crc32.hex(crc) },
-        { "Time", console.speed(board.ram_size, clock()) },
+        { "Backed up", string.format("%s to %s, %d bytes", what(board, banks), name, written) },
+        { "CRC-32", crc32.hex(crc.value) },
+        { "Time", console.speed(size * #banks, clock()) },
     }
+end
+
+local function article(kib)
+    return (kib == 8 or kib == 80) and "an" or "a"
 end
 
 local function restore(board, name)
     local clock = console.clock()
-    local size = board.ram_size
-    local length, hex = fd_ReadFile(name, 0, size)
+    local at, size = where(board)
+    local length = fd_ReadFile(name, 0, 1)
     if length == -1 then read.stop("Cannot open " .. name .. ".") end
-    if length ~= 2 * size or fd_ReadFile(name, size, 1) ~= 0 then
-        read.stop(string.format("%s is not an %d KiB save (%d bytes).", name, size / 1024, size))
+    local banks = ram_on(board)
+    local total = size * #banks
+    local whole, hex = fd_ReadFile(name, 0, total)
+    if whole ~= 2 * total or fd_ReadFile(name, total, 1) ~= 0 then
+        local kib = total / 1024
+        read.stop(string.format("%s is not %s %d KiB save (%d bytes).", name, article(kib), kib, total))
     end
-    if board.ram_on then board.ram_on() end
-    check_ram(board)
-    device.write(RAM, hex)
-    local back, crc = read.back(what(board), RAM, hex)
+    local crc = crc32.new()
+    for i, bank in ipairs(banks) do
+        local part = hex:sub((i - 1) * 2 * size + 1, i * 2 * size)
+        select_bank(board, bank)
+        device.write(at, part)
+        local back, bank_crc = read.back(string.format("RAM bank %d", bank), at, part)
+        if back ~= part then
+            local first = 1
+            while back:sub(first, first + 1) == part:sub(first, first + 1) do first = first + 2 end
+            if board.ram_off then board.ram_off() end
+            read.stop(string.format("The RAM does not read back as %s: the first difference is at %04X%s" ..
+                " (%s written, %s read). Try again; the RAM holds a mix of old and new now.", name,
+                at + (first - 1) / 2, #banks > 1 and string.format(" in bank %d", bank) or "",
+                part:sub(first, first + 1), back:sub(first, first + 1)))
+        end
+        crc32.add(crc, bank_crc, size)
+    end
     if board.ram_off then board.ram_off() end
-    if back ~= hex then
-        local at = 1
-        while back:sub(at, at + 1) == hex:sub(at, at + 1) do at = at + 2 end
-        read.stop(string.format("The RAM does not read back as %s: the first difference is at %04X" ..
-            " (%s written, %s read). Try again; the RAM holds a mix of old and new now.", name,
-            RAM + (at - 1) / 2, hex:sub(at, at + 1), back:sub(at, at + 1)))
-    end
     return {
-        { "Restored", string.format("%s from %s, read back the same", what(board), name) },
-        { "CRC-32", crc32.hex(crc) },
-        { "Time", console.speed(board.ram_size, clock()) },
+        { "Restored", string.format("%s from %s, read back the same", what(board, banks), name) },
+        { "CRC-32", crc32.hex(crc.value) },
+        { "Time", console.speed(total, clock()) },
     }
 end
 
 local function parse(words)
     if not words or #words == 0 then return nil, "No answer: nothing was done." end
-    local action, name, mapper = (words[1] or ""):lower(), words[2], tonumber(words[3] or "0")
-    if (action ~= "backup" and action ~= "restore") or not name or #words > 3 then
+    if words[1] == "?" then return nil, table.concat(famicom.table_lines(), "\n"), true end
+    local action, name = (words[1] or ""):lower(), words[2]
+    if (action ~= "backup" and action ~= "restore") or not name then
         return nil, "Answer backup or restore, then the file, then the mapper if it has one. Nothing was done."
     end
-    local board = mapper and mapper % 1 == 0 and famicom.board(mapper)
-    if not board then
-        return nil, string.format('"%s" is not a mapper this script knows (%s). Nothing was done.', words[3],
-            famicom.board_list())
+    local entry, after = famicom.boards[0], 4
+    if words[3] then
+        entry, after = famicom.named(words, 3)
+        if not entry then return nil, after .. ". Nothing was done." end
     end
-    return { action = action, file = name, board = board }
+    if words[after] then
+        return nil, "Answer backup or restore, then the file, then the mapper if it has one. Nothing was done."
+    end
+    return { action = action, file = name, board = famicom.board(entry) }
 end
 
 console.run({
     title = "Famicom/NES battery RAM backup and restore",
     intro = {
-        "Answer backup or restore, then the .sav file, then the mapper number for MMC1 (1)",
-        "and MMC3 (4) cartridges (0, no mapper, unless named).",
+        "Answer backup or restore, then the .sav file, then the mapper number, board or chip",
+        "(MMC1, SXROM, MMC5, MMC6, ...; ? lists them; 0, no mapper, unless named).",
     },
     question = "backup|restore file [mapper]: ",
     parse = parse,

@@ -62,10 +62,41 @@ function device.set(register, address, values, held)
     return true
 end
 
+-- What a register was last sent (its held value, see set), or nil when
+-- nothing sent to it is taken as set.
+function device.held(register)
+    return remembered[register]
+end
+
 -- After a read that failed or two reads that disagree, nothing the board
 -- was sent is taken as set any more.
 function device.forget()
     remembered = {}
+end
+
+-- The memory tests of the script functions: each is a write of a pattern
+-- and a read of it.
+function device.check_ram()
+    reads, commands = reads + 1, commands + 1
+    bytes = bytes + 10
+    return fd_CheckSRAM() == 1
+end
+
+-- The same test for RAM elsewhere (MMC6's at 0x7000): a pattern written
+-- and read back, in Lua.
+local PATTERN = { 0x55, 0xAA, 0x00, 0xFF, 0x5A, 0xA5, 0x0F, 0xF0, 0x3C, 0xC3 }
+local PATTERN_HEX = "55AA00FF5AA50FF03CC3"
+
+function device.check_ram_at(address)
+    if address == 0x6000 then return device.check_ram() end
+    device.write(address, PATTERN)
+    return device.read(address, #PATTERN) == PATTERN_HEX
+end
+
+function device.check_video_ram()
+    reads, commands = reads + 1, commands + 1
+    bytes = bytes + 10
+    return fd_CheckVROM() == 1
 end
 
 -- What answers, from one read across 0x10000: "pc engine" when the memory

@@ -3,50 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "model/load_cartridge.h"
-#include "test_images.h"
+#include "famicom_bus.h"
 
 using namespace devsim;
 using namespace devsim_test;
-
-namespace {
-
-std::unique_ptr<CartridgeModel> cart(int mapper, uint32_t prg_kib, uint32_t chr_kib, bool battery = false,
-                                     bool prg_ram = false) {
-    CartridgeChoice choice;
-    choice.prg_ram = prg_ram;
-    std::string error;
-    auto model = make_cartridge("test.nes", make_ines(mapper, prg_kib, chr_kib, battery), choice, error);
-    EXPECT_TRUE(model) << error;
-    return model;
-}
-
-std::vector<uint8_t> read(const CartridgeModel& c, uint32_t address, uint32_t count) {
-    std::vector<uint8_t> out(count);
-    c.read(address, out.data(), count);
-    return out;
-}
-
-// The CPU window at address shows the 16/8/32 KiB bank of the PRG ROM that
-// starts at offset.
-void expect_prg(const CartridgeModel& c, uint32_t address, uint32_t offset, uint32_t size) {
-    EXPECT_EQ(read(c, address, size), prg_bytes(offset, size))
-        << "CPU 0x" << std::hex << address << " should show PRG offset 0x" << offset;
-}
-
-void expect_chr(const CartridgeModel& c, uint32_t address, uint32_t offset, uint32_t size) {
-    EXPECT_EQ(read(c, address, size), chr_bytes(offset, size))
-        << "PPU 0x" << std::hex << address << " should show CHR offset 0x" << offset;
-}
-
-// The five serial writes that load one MMC1 register.
-void mmc1_load(CartridgeModel& c, uint16_t address, uint8_t value) {
-    for (int bit = 0; bit < 5; ++bit) c.write(address, static_cast<uint8_t>((value >> bit) & 1));
-}
-
-}  // namespace
 
 TEST(FamicomBus, NromMirrorsSmallPrgAndLeavesUnmappedSpaceOpen) {
     auto c = cart(0, 16, 8);
@@ -254,5 +214,5 @@ TEST(FamicomBus, DescribeNamesTheBoard) {
     EXPECT_EQ(cart(2, 128, 0)->describe(),
               "Famicom cartridge, mapper 2 (UxROM), PRG ROM 128 KiB, CHR RAM 8 KiB, no PRG RAM, bus conflicts");
     EXPECT_EQ(cart(4, 256, 128, true)->describe(),
-              "Famicom cartridge, mapper 4 (MMC3), PRG ROM 256 KiB, CHR ROM 128 KiB, PRG RAM 8 KiB");
+              "Famicom cartridge, mapper 4 (MMC3), PRG ROM 256 KiB, CHR ROM 128 KiB, PRG RAM 8 KiB (battery)");
 }

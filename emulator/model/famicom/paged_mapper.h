@@ -1,0 +1,72 @@
+#pragma once
+// The common shape of a Famicom board: CPU 0x6000-0xFFFF in 8 KiB windows
+// and the PPU pattern space in 1 KiB windows, each showing part of one
+// memory. A board keeps its registers and points the windows after each
+// write; reads and writes then need no board code. Boards with finer or
+// odder decoding override the Mapper calls for the addresses concerned.
+
+#include "model/famicom/mapper.h"
+
+namespace devsim {
+
+enum class Chip : uint8_t { none, prg_rom, prg_ram, chr_rom, chr_ram };
+
+enum class RamAccess {
+    disabled,    // reads are open bus, writes are lost
+    read_only,   // reads answer, writes are lost
+    read_write,
+};
+
+class PagedMapper : public Mapper {
+public:
+    uint8_t cpu_read(uint16_t address) override;
+    // RAM under the address takes the value; then write_register sees every
+    // write at 0x4020-0xFFFF, with the ROM's bits ANDed in at 0x8000-0xFFFF
+    // on boards with bus conflicts.
+    void cpu_write(uint16_t address, uint8_t value) override;
+    uint8_t ppu_read(uint16_t address) override;
+    void ppu_write(uint16_t address, uint8_t value) override;
+    Nametables nametables() const override { return nametables_; }
+    bool bus_conflicts() const override { return bus_conflicts_; }
+
+protected:
+    PagedMapper(CartridgeMemory& memory, const BoardSetup& setup, bool bus_conflicts = false);
+
+    virtual void write_register(uint16_t address, uint8_t value) = 0;
+
+    // size bytes of CPU space from address (8 KiB multiples, 0x6000 on) show
+    // bank bank of that size. Negative banks count from the last.
+    void map_prg_rom(uint16_t address, uint32_t size, int64_t bank);
+    void map_prg_ram(uint16_t address, uint32_t size, int64_t bank, RamAccess access = RamAccess::read_write);
+    void unmap_cpu(uint16_t address, uint32_t size);
+    // The same for the PPU in 1 KiB multiples. map_chr takes CHR ROM when
+    // the board has some, else CHR RAM.
+    void map_chr(uint16_t address, uint32_t size, int64_t bank);
+    void map_chr_ram(uint16_t address, uint32_t size, int64_t bank);
+    void unmap_ppu(uint16_t address, uint32_t size);
+
+    void set_nametables(const Nametables& nametables) { nametables_ = nametables; }
+    const BoardSetup& setup() const { return setup_; }
+
+private:
+    struct Window {
+        Chip chip = Chip::none;
+        uint32_t base = 0;  // offset of the window's first byte in its memory
+        bool writable = false;
+    };
+    static constexpr uint32_t kCpuWindow = 0x2000;
+    static constexpr uint32_t kPpuWindow = 0x400;
+
+    std::vector<uint8_t>* memory_of(Chip chip);
+    void map(Window* windows, uint32_t window_size, uint32_t first, uint32_t size, Chip chip, int64_t bank,
+             bool writable);
+    uint8_t* cell(const Window& window, uint32_t window_size, uint16_t address);
+
+    BoardSetup setup_;
+    bool bus_conflicts_;
+    Nametables nametables_;
+    Window cpu_[5];  // 0x6000, 0x8000, 0xA000, 0xC000, 0xE000
+    Window ppu_[8];
+};
+
+}  // namespace devsim

@@ -44,16 +44,12 @@ local function dump(answer)
     -- What memories the board carries, before any bank is touched.
     if board.ram_on then board.ram_on() end
     local ram_at = board.ram and board.ram.at or PRG_RAM
-    local has_prg_ram, put_back = keeping_ten_bytes(string.format("PRG RAM test at %04X", ram_at), ram_at,
-        function() return device.check_ram_at(ram_at) end)
-    if has_prg_ram then put_back() end
+    local has_prg_ram = ram.test(string.format("PRG RAM test at %04X", ram_at), ram_at)
     -- CHR bank 0 in first, where registers pick it: a board with CHR RAM
     -- beside its ROM (TQROM) may have come up with the RAM in. The dump
     -- reads bank 0 first, so this costs no command.
     if board.entry.chr.switch then board.chr.select(0) end
-    local chr_is_rom, put_back_chr = keeping_ten_bytes("CHR RAM test at 0000", CHR,
-        device.check_video_ram)
-    if not chr_is_rom then put_back_chr() end
+    local chr_is_rom = not ram.test("CHR RAM test at 0000", CHR)
     -- Boards that tell their variant by what they carry, or by trying.
     local facts = { chr_is_rom = chr_is_rom }
     if board.before then

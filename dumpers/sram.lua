@@ -40,17 +40,11 @@ local function no_ram(board)
     read.stop(string.format("No RAM answers at %04X.%s", at, hint))
 end
 
--- Whether RAM answers. The test overwrites ten bytes; they are put back
--- from what was read before.
-local function check_ram(board, before)
+-- Whether RAM answers, its first ten bytes put back as they were (held is
+-- what they hold).
+local function check_ram(board, held)
     local at = where(board)
-    local ten = before:sub(1, 20)
-    if not device.check_ram_at(at) then no_ram(board) end
-    device.write(at, ten)
-    if read.back("RAM test bytes", at, ten) ~= ten then
-        read.stop(string.format("The RAM at %04X did not take its first ten bytes back: they now read as the test" ..
-            " left them.", at))
-    end
+    if not ram.test(what(board, { 0 }), at, held) then no_ram(board) end
 end
 
 local function select_bank(board, bank)

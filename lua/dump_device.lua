@@ -74,31 +74,6 @@ function device.forget()
     remembered = {}
 end
 
--- The memory tests of the script functions: each is a write of a pattern
--- and a read of it.
-function device.check_ram()
-    reads, commands = reads + 1, commands + 1
-    bytes = bytes + 10
-    return fd_CheckSRAM() == 1
-end
-
--- The same test for RAM elsewhere (MMC6's at 0x7000): a pattern written
--- and read back, in Lua.
-local PATTERN = { 0x55, 0xAA, 0x00, 0xFF, 0x5A, 0xA5, 0x0F, 0xF0, 0x3C, 0xC3 }
-local PATTERN_HEX = "55AA00FF5AA50FF03CC3"
-
-function device.check_ram_at(address)
-    if address == 0x6000 then return device.check_ram() end
-    device.write(address, PATTERN)
-    return device.read(address, #PATTERN) == PATTERN_HEX
-end
-
-function device.check_video_ram()
-    reads, commands = reads + 1, commands + 1
-    bytes = bytes + 10
-    return fd_CheckVROM() == 1
-end
-
 -- What answers, from one read across 0x10000: "pc engine" when the memory
 -- image goes on past 64 KiB (a HuCard's space is 1 MiB), "famicom" when it
 -- ends there, nil when nothing answers.

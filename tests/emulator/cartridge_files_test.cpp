@@ -59,7 +59,7 @@ TEST(CartridgeFiles, BadInesImages) {
         {truncated, "truncated: the header asks for 40976 bytes, the file has 40975"},
         {no_prg, "the header gives no PRG ROM"},
         {make_ines(21, 32, 8),
-         "mapper 21 is not emulated (known mappers: 0, 1, 2, 3, 4, 5, 7, 9, 10, 11, 13, 34, 64, 66, 71, 76, 79, 88, "
+         "mapper 21 is not emulated (known mappers: 0, 1, 2, 3, 4, 5, 7, 9, 10, 11, 13, 28, 30, 34, 64, 66, 71, 76, 79, 88, "
          "94, 95, 118, 119, 154, 158, 180, 185, 206, 232)"},
         {make_ines(0x45, 32, 8), "mapper 69 is not emulated"},
         {make_ines(185, 32, 8), "mapper 185 needs a NES 2.0 header with submapper 4-7"},

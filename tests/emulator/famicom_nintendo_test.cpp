@@ -69,12 +69,14 @@ TEST(FamicomMmc1, SnromDisablesRamThroughChrBit4AndSeromIsUnbanked) {
     mmc1_load(*sn, 0xA000, 0x00);
     EXPECT_EQ(peek(*sn, 0x6000), 0x12) << "a write while disabled must be lost";
 
-    for (const auto& image : {make_ines(1, 32, 32), make_nes2(1, 32, 32, {5})}) {
-        auto se = cart_from(image);
-        mmc1_load(*se, 0x8000, 0x08);
-        mmc1_load(*se, 0xE000, 0x01);
-        expect_prg(*se, 0x8000, 0, k32K);
-    }
+    auto se = cart_from(make_nes2(1, 32, 32, {5}));
+    mmc1_load(*se, 0x8000, 0x0C);
+    mmc1_load(*se, 0xE000, 0x01);
+    expect_prg(*se, 0x8000, 0, k32K);
+    auto ines = cart(1, 32, 32);  // without the submapper: an ordinary MMC1
+    mmc1_load(*ines, 0x8000, 0x0C);
+    mmc1_load(*ines, 0xE000, 0x01);
+    expect_prg(*ines, 0x8000, k16K, k16K);
 }
 
 TEST(FamicomMmc1, ControlPicksTheNametables) {

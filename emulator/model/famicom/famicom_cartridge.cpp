@@ -26,6 +26,9 @@ void size_memories(const InesImage& image, const MapperInfo& board, bool prg_ram
 FamicomCartridge::FamicomCartridge(const InesImage& image, const MapperInfo& board, CartridgeMemory memory)
     : board_(board), battery_(image.battery || image.prg_nvram != 0), memory_(std::move(memory)) {
     BoardSetup setup;
+    setup.battery = image.battery;
+    setup.vertical_mirroring = image.vertical_mirroring;
+    setup.four_screen = image.four_screen;
     if (image.four_screen)
         setup.header_nametables = kFourScreen;
     else if (image.vertical_mirroring)

@@ -30,6 +30,15 @@ constexpr Nametables kVerticalArrangement = {0, 0, 1, 1};    // "horizontal mirr
 constexpr Nametables kSingleScreen0 = {0, 0, 0, 0};
 constexpr Nametables kSingleScreen1 = {1, 1, 1, 1};
 constexpr Nametables kFourScreen = {0, 1, 2, 3};
+// The usual two-bit nametable control (MMC1, Action 53): one-screen page 0,
+// one-screen page 1, vertical mirroring, horizontal mirroring. Boards with a
+// one-bit control (0 vertical, 1 horizontal mirroring) use the last two.
+constexpr Nametables kNametableControl[4] = {kSingleScreen0, kSingleScreen1, kHorizontalArrangement,
+                                             kVerticalArrangement};
+// The other common order, on most Japanese makers' chips: vertical
+// mirroring, horizontal mirroring, one-screen page 0, one-screen page 1.
+constexpr Nametables kMirroringControl[4] = {kHorizontalArrangement, kVerticalArrangement, kSingleScreen0,
+                                             kSingleScreen1};
 
 class Mapper {
 public:
@@ -67,6 +76,10 @@ protected:
 // Facts about the image a board needs at power-on.
 struct BoardSetup {
     Nametables header_nametables = kVerticalArrangement;  // the solder pads, from the header
+    // The header's byte 6 bits, for boards that give them another meaning.
+    bool battery = false;
+    bool vertical_mirroring = false;
+    bool four_screen = false;
 };
 
 // One board of the table. A mapper number may have several, told apart by

@@ -20,7 +20,8 @@
 //   bit 3: SOROM (16 KiB RAM): the 8 KiB PRG RAM bank.
 //   bits 2-3: SXROM (32 KiB RAM): the 8 KiB PRG RAM bank.
 // SEROM/SHROM/SH1ROM (32 KiB PRG, NES 2.0 submapper 5) wire CPU A14 to the
-// ROM: the PRG register does nothing and the 32 KiB sit unbanked.
+// ROM: the PRG register does nothing and the 32 KiB sit unbanked. An iNES
+// 1.0 image cannot say so, and is banked as any other MMC1 board.
 #include "model/famicom/boards.h"
 #include "model/famicom/latch_board.h"
 
@@ -85,7 +86,7 @@ private:
         const uint8_t upper = ((control_ & 0x10) && a12_) ? chr1_ : chr0_;
         const size_t prg_size = memory_.prg_rom.size();
 
-        if (prg_size <= k32K || memory_.submapper == 5) {
+        if (memory_.submapper == 5) {
             map_prg_rom(0x8000, k32K, 0);
         } else {
             const uint32_t outer = prg_size > 0x40000 ? (upper & 0x10) : 0;  // in 16 KiB banks
@@ -119,9 +120,7 @@ private:
             map_chr(0x0000, k8K, chr0_ >> 1);
         }
 
-        static constexpr Nametables arrangements[4] = {kSingleScreen0, kSingleScreen1, kHorizontalArrangement,
-                                                       kVerticalArrangement};
-        set_nametables(arrangements[control_ & 0x03]);
+        set_nametables(kNametableControl[control_ & 0x03]);
     }
 
     size_t chr_size() const { return memory_.chr_rom.empty() ? memory_.chr_ram.size() : memory_.chr_rom.size(); }

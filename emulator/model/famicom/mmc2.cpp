@@ -31,7 +31,6 @@ public:
         prg_ = 0;
         for (uint8_t& r : chr_) r = 0;
         latch_fe_[0] = latch_fe_[1] = true;
-        mirroring_ = setup().header_nametables == kVerticalArrangement ? 1 : 0;
         layout();
     }
 
@@ -60,7 +59,7 @@ private:
             case 0xC: chr_[1] = value & 0x1F; break;
             case 0xD: chr_[2] = value & 0x1F; break;
             case 0xE: chr_[3] = value & 0x1F; break;
-            default: mirroring_ = value & 0x01; break;
+            default: set_nametables(kNametableControl[2 + (value & 0x01)]); break;
         }
         layout();
     }
@@ -79,14 +78,12 @@ private:
         }
         map_chr(0x0000, k4K, chr_[latch_fe_[0] ? 1 : 0]);
         map_chr(0x1000, k4K, chr_[latch_fe_[1] ? 3 : 2]);
-        set_nametables(mirroring_ ? kVerticalArrangement : kHorizontalArrangement);
     }
 
     bool mmc4_;
     uint8_t prg_ = 0;
     uint8_t chr_[4] = {};
     bool latch_fe_[2] = {true, true};
-    uint8_t mirroring_ = 0;
 };
 
 }  // namespace

@@ -46,7 +46,6 @@ public:
     void power_on() override {
         select_ = 0;
         ram_protect_ = 0;
-        mirroring_ = setup().header_nametables == kVerticalArrangement ? 1 : 0;
         const uint8_t identity[8] = {0, 2, 4, 5, 6, 7, 0, 1};
         for (int i = 0; i < 8; ++i) regs_[i] = identity[i];
         layout();
@@ -90,9 +89,10 @@ private:
                 }
                 break;
             case 1:
-                if (!odd)
-                    mirroring_ = value & 0x01;
-                else if (variant_ != Variant::mmc6 || (select_ & 0x20))
+                if (!odd) {
+                    if (variant_ != Variant::txsrom && setup().header_nametables != kFourScreen)
+                        set_nametables(kNametableControl[2 + (value & 0x01)]);
+                } else if (variant_ != Variant::mmc6 || (select_ & 0x20))
                     ram_protect_ = value;
                 break;
             default: break;
@@ -128,19 +128,12 @@ private:
                 map_chr(static_cast<uint16_t>(slot * k1K), k1K, variant_ == Variant::tqrom ? bank & 0x3F : bank);
         }
 
-        if (variant_ == Variant::txsrom) {
-            Nametables pages;
-            for (uint32_t n = 0; n < 4; ++n) pages[n] = chr_bank(n) >> 7;
-            set_nametables(pages);
-        } else if (setup().header_nametables != kFourScreen) {
-            set_nametables(mirroring_ ? kVerticalArrangement : kHorizontalArrangement);
-        }
+        if (variant_ == Variant::txsrom) set_nametables(nametables_from_chr([this](uint32_t n) { return chr_bank(n); }, 7));
     }
 
     Variant variant_;
     uint8_t select_ = 0;
     uint8_t ram_protect_ = 0;
-    uint8_t mirroring_ = 0;
     uint8_t regs_[8] = {0, 2, 4, 5, 6, 7, 0, 1};
 };
 

@@ -78,8 +78,7 @@ private:
         }
 
         if (wiring_ == Wiring::n3425) {
-            const uint8_t a = (regs_[0] >> 5) & 0x01, b = (regs_[1] >> 5) & 0x01;
-            set_nametables({a, a, b, b});
+            set_nametables(nametables_from_chr([this](uint32_t n) { return regs_[n >> 1]; }, 5));
         } else if (wiring_ == Wiring::n3453) {
             set_nametables(one_screen_ ? kSingleScreen1 : kSingleScreen0);
         }

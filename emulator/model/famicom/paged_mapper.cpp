@@ -19,20 +19,17 @@ std::vector<uint8_t>* PagedMapper::memory_of(Chip chip) {
 
 void PagedMapper::map(Window* windows, uint32_t window_size, uint32_t first, uint32_t size, Chip chip, int64_t bank,
                       bool writable) {
-    const std::vector<uint8_t>* mem = memory_of(chip);
-    if (mem == nullptr || mem->empty()) chip = Chip::none;
+    std::vector<uint8_t>* mem = memory_of(chip);
+    if (mem != nullptr && mem->empty()) mem = nullptr;
     for (uint32_t at = 0; at < size; at += window_size) {
         Window& w = windows[(first + at) / window_size];
-        w.chip = chip;
-        w.writable = writable && chip != Chip::none;
-        w.base = chip == Chip::none ? 0 : banked_offset(bank, size, at, static_cast<uint32_t>(mem->size()));
+        w = Window{};
+        if (mem == nullptr) continue;
+        w.data = mem->data();
+        w.size = static_cast<uint32_t>(mem->size());
+        w.base = banked_offset(bank, size, at, w.size);
+        w.writable = writable;
     }
-}
-
-uint8_t* PagedMapper::cell(const Window& window, uint32_t window_size, uint16_t address) {
-    std::vector<uint8_t>* mem = memory_of(window.chip);
-    if (mem == nullptr) return nullptr;
-    return &(*mem)[(window.base + address % window_size) % mem->size()];
 }
 
 void PagedMapper::map_prg_rom(uint16_t address, uint32_t size, int64_t bank) {
@@ -67,27 +64,27 @@ void PagedMapper::unmap_ppu(uint16_t address, uint32_t size) {
 
 uint8_t PagedMapper::cpu_read(uint16_t address) {
     if (address < 0x6000) return kOpenBus;
-    const uint8_t* c = cell(cpu_[(address - 0x6000u) / kCpuWindow], kCpuWindow, address);
+    const uint8_t* c = cell<kCpuWindow>(cpu_[(address - 0x6000u) / kCpuWindow], address);
     return c ? *c : kOpenBus;
 }
 
 void PagedMapper::cpu_write(uint16_t address, uint8_t value) {
     if (address >= 0x6000) {
         const Window& w = cpu_[(address - 0x6000u) / kCpuWindow];
-        if (w.writable) *cell(w, kCpuWindow, address) = value;
+        if (w.writable) *cell<kCpuWindow>(w, address) = value;
     }
     if (address >= 0x8000 && bus_conflicts_) value &= cpu_read(address);
     write_register(address, value);
 }
 
 uint8_t PagedMapper::ppu_read(uint16_t address) {
-    const uint8_t* c = cell(ppu_[(address & 0x1FFF) / kPpuWindow], kPpuWindow, address);
+    const uint8_t* c = cell<kPpuWindow>(ppu_[(address & 0x1FFF) / kPpuWindow], address);
     return c ? *c : kOpenBus;
 }
 
 void PagedMapper::ppu_write(uint16_t address, uint8_t value) {
     const Window& w = ppu_[(address & 0x1FFF) / kPpuWindow];
-    if (w.writable) *cell(w, kPpuWindow, address) = value;
+    if (w.writable) *cell<kPpuWindow>(w, address) = value;
 }
 
 }  // namespace devsim

@@ -46,12 +46,24 @@ protected:
     void unmap_ppu(uint16_t address, uint32_t size);
 
     void set_nametables(const Nametables& nametables) { nametables_ = nametables; }
+
+    // Boards that wire a CHR bank line to CIRAM A10: nametable n takes its
+    // page from bit `bit` of bank_of(n), the CHR bank at pattern slot n.
+    template <class BankOf>
+    static Nametables nametables_from_chr(BankOf bank_of, int bit) {
+        Nametables pages;
+        for (uint32_t n = 0; n < 4; ++n) pages[n] = (bank_of(n) >> bit) & 0x01;
+        return pages;
+    }
     const BoardSetup& setup() const { return setup_; }
 
 private:
+    // The memories never change size once the board is built, so a window
+    // can hold on to their bytes.
     struct Window {
-        Chip chip = Chip::none;
-        uint32_t base = 0;  // offset of the window's first byte in its memory
+        uint8_t* data = nullptr;  // nullptr: open bus
+        uint32_t size = 0;        // of the memory
+        uint32_t base = 0;        // offset of the window's first byte in it
         bool writable = false;
     };
     static constexpr uint32_t kCpuWindow = 0x2000;
@@ -60,7 +72,15 @@ private:
     std::vector<uint8_t>* memory_of(Chip chip);
     void map(Window* windows, uint32_t window_size, uint32_t first, uint32_t size, Chip chip, int64_t bank,
              bool writable);
-    uint8_t* cell(const Window& window, uint32_t window_size, uint16_t address);
+    // The byte behind an address, or nullptr; a memory smaller than the
+    // window repeats through it.
+    template <uint32_t WindowSize>
+    static uint8_t* cell(const Window& window, uint16_t address) {
+        if (window.data == nullptr) return nullptr;
+        uint32_t offset = window.base + (address & (WindowSize - 1));
+        if (offset >= window.size) offset %= window.size;
+        return window.data + offset;
+    }
 
     BoardSetup setup_;
     bool bus_conflicts_;

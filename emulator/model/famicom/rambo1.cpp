@@ -32,7 +32,6 @@ public:
         select_ = 0;
         const uint8_t identity[16] = {0, 2, 4, 5, 6, 7, 0, 1, 1, 3, 0, 0, 0, 0, 0, 2};
         for (int i = 0; i < 16; ++i) regs_[i] = identity[i];
-        mirroring_ = setup().header_nametables == kVerticalArrangement ? 1 : 0;
         layout();
     }
 
@@ -45,8 +44,8 @@ private:
                 regs_[select_ & 0x0F] = value;
             else
                 select_ = value;
-        } else if (!odd) {
-            mirroring_ = value & 0x01;
+        } else if (!odd && !ciram_from_chr_) {
+            set_nametables(kNametableControl[2 + (value & 0x01)]);
         }
         layout();
     }
@@ -68,19 +67,12 @@ private:
         map_prg_rom(0xE000, k8K, -1);
         for (uint32_t slot = 0; slot < 8; ++slot) map_chr(static_cast<uint16_t>(slot * k1K), k1K, chr_bank(slot));
 
-        if (ciram_from_chr_) {
-            Nametables pages;
-            for (uint32_t n = 0; n < 4; ++n) pages[n] = chr_bank(n) >> 7;
-            set_nametables(pages);
-        } else {
-            set_nametables(mirroring_ ? kVerticalArrangement : kHorizontalArrangement);
-        }
+        if (ciram_from_chr_) set_nametables(nametables_from_chr([this](uint32_t n) { return chr_bank(n); }, 7));
     }
 
     bool ciram_from_chr_;
     uint8_t select_ = 0;
     uint8_t regs_[16] = {};
-    uint8_t mirroring_ = 0;
 };
 
 }  // namespace

@@ -27,7 +27,17 @@ local function what(board, banks)
     local at, size = where(board)
     local text = string.format("battery RAM at %04X-%04X", at, at + size - 1)
     if #banks > 1 then text = text .. string.format(" (%d banks)", #banks) end
+    local chip = board.ram and board.ram.chip
+    if chip then
+        text = (#banks > 0 and text .. " and " or "") .. string.format("%s (%d bytes)", chip.what, chip.size)
+    end
     return text
+end
+
+-- The bytes the file holds past the RAM banks: the chip's own RAM.
+local function chip_size(board)
+    local chip = board.ram and board.ram.chip
+    return chip and chip.size or 0
 end
 
 local function no_ram(board)
@@ -99,7 +109,10 @@ local function ram_on(board)
     if board.ram_on then board.ram_on() end
     local at = where(board)
     -- Read before anything is written, so a backup holds the save as it was.
-    check_ram(board, (read.at("RAM test bytes", at, 10)))
+    local held = read.at("RAM test bytes", at, 10)
+    -- A board whose chip holds RAM of its own may have none at 0x6000.
+    if chip_size(board) > 0 and not ram.test(what(board, { 0 }), at, held) then return {} end
+    check_ram(board, held)
     local banks = ram_banks(board)
     select_bank(board, 0)
     return banks
@@ -117,12 +130,17 @@ local function backup(board, name)
         texts[i] = hex
         crc32.add(crc, bank_crc, size)
     end
+    if chip_size(board) > 0 then
+        local hex, chip_crc = board.ram.chip.read()
+        texts[#texts + 1] = hex
+        crc32.add(crc, chip_crc, chip_size(board))
+    end
     if board.ram_off then board.ram_off() end
     local written = file.replace(name, texts)
     return {
         { "Backed up", string.format("%s to %s, %d bytes", what(board, banks), name, written) },
         { "CRC-32", crc32.hex(crc.value) },
-        { "Time", console.speed(size * #banks, clock()) },
+        { "Time", console.speed(size * #banks + chip_size(board), clock()) },
     }
 end
 
@@ -136,10 +154,11 @@ local function restore(board, name)
     local length = fd_ReadFile(name, 0, 1)
     if length == -1 then read.stop("Cannot open " .. name .. ".") end
     local banks = ram_on(board)
-    local total = size * #banks
+    local total = size * #banks + chip_size(board)
     local whole, hex = fd_ReadFile(name, 0, total)
     if whole ~= 2 * total or fd_ReadFile(name, total, 1) ~= 0 then
         local kib = total / 1024
+        if total % 1024 ~= 0 then read.stop(string.format("%s is not a save of %d bytes.", name, total)) end
         read.stop(string.format("%s is not %s %d KiB save (%d bytes).", name, article(kib), kib, total))
     end
     local crc = crc32.new()
@@ -158,6 +177,17 @@ local function restore(board, name)
                 part:sub(first, first + 1), back:sub(first, first + 1)))
         end
         crc32.add(crc, bank_crc, size)
+    end
+    if chip_size(board) > 0 then
+        local chip = board.ram.chip
+        local part = hex:sub(2 * size * #banks + 1)
+        chip.write(part)
+        local back, chip_crc = chip.read()
+        if back ~= part then
+            if board.ram_off then board.ram_off() end
+            read.stop(string.format("The %s does not read back as %s wrote it. Try again.", chip.what, name))
+        end
+        crc32.add(crc, chip_crc, chip.size)
     end
     if board.ram_off then board.ram_off() end
     return {

@@ -67,6 +67,8 @@ local famicom = {}
 local FAMILIES = {
     "famicom_discrete", "famicom_mmc1", "famicom_mmc3", "famicom_mmc5", "famicom_mmc2", "famicom_tengen",
     "famicom_namco", "famicom_camerica", "famicom_nina",
+    "famicom_konami", "famicom_namco163", "famicom_sunsoft", "famicom_bandai", "famicom_jaleco", "famicom_taito",
+    "famicom_irem",
 }
 
 -- Every board in the families' order, and the first of each number.
@@ -97,7 +99,8 @@ end
 -- revision after it: NES-TLROM-03 is TLROM) or a chip name. nil when none.
 function famicom.find(word)
     local number = tonumber(word)
-    if number then return number % 1 == 0 and famicom.boards[number] or nil end
+    -- A number is a mapper, or else a chip's name ("163").
+    if number and number % 1 == 0 and famicom.boards[number] then return famicom.boards[number] end
     local name = word:upper()
     local entry = by_name[key(name)]
     if entry then return entry end

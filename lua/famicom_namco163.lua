@@ -1,0 +1,78 @@
+-- Namco's mapper chips with eight 1 KiB CHR registers at 0x8000-0xBFFF
+-- (one per 0x800) and 8 KiB PRG registers at 0xE000, 0xE800 and 0xF000.
+-- See dump_famicom for the form.
+--   19  Namco 163 (and 129): CHR bank values 0xE0-0xFF show the console's
+--       nametable RAM unless 0xE800 bits 6 and 7 say ROM, so the dump sets
+--       them. 0xF800 is the write protect of the 8 KiB PRG RAM (0x40: all
+--       writable) and also the address port of the chip's own 128 bytes
+--       (bit 7: the address counts up), read and written through 0x4800;
+--       some games keep their save there.
+--   210 Namco 175 and 340: the same registers without the nametable RAM;
+--       the 175 boards' 2 KiB of RAM (mirrored over 0x6000-0x7FFF) is
+--       switched on by 0xC000 bit 0.
+
+local device = require "dump_device"
+local read = require "dump_read"
+
+local function prg()
+    return {
+        window = 0x8000, size = 0x2000, banks = 64, least = 4,
+        switch = function(bank) return 0xE000, { bank } end,
+    }
+end
+
+local function chr(before)
+    return {
+        window = 0x0000, size = 0x2000, banks = 32,
+        select = function(bank)
+            if before then before() end
+            for i = 0, 7 do device.set("namco chr " .. i, 0x8000 + 0x800 * i, { 8 * bank + i }) end
+        end,
+    }
+end
+
+local CHIP_RAM = 128
+
+-- The address port to 0 with counting on. Sent every time: each byte
+-- moves the counter, so what the register was last sent says nothing.
+local function chip_address()
+    device.write(0xF800, { 0x80 })
+    device.forget()
+end
+
+return {
+    {
+        number = 19, name = "Namco 163", maker = "Namco",
+        chips = { "Namco 163", "163", "N163", "Namco 129", "129", "Namcot 163" },
+        prg = prg(),
+        chr = chr(function() device.set("n163 e800", 0xE800, { 0xC0 }) end),
+        ram = {
+            on = function() device.set("n163 f800", 0xF800, { 0x40 }) end,
+            off = function() device.set("n163 f800", 0xF800, { 0x00 }) end,
+            -- A board without PRG RAM keeps its save in the chip alone.
+            optional = true,
+            chip = {
+                size = CHIP_RAM, what = "Namco 163 RAM",
+                read = function()
+                    return read.block("Namco 163 RAM", CHIP_RAM, function()
+                        chip_address()
+                        return 0x4800
+                    end)
+                end,
+                write = function(hex)
+                    chip_address()
+                    device.write(0x4800, hex)
+                end,
+            },
+        },
+    },
+    {
+        number = 210, name = "Namco 175/340", maker = "Namco", chips = { "Namco 175", "175", "Namco 340", "340" },
+        prg = prg(), chr = chr(),
+        ram = {
+            size = 0x800,
+            on = function() device.set("n175 ram", 0xC000, { 0x01 }) end,
+            off = function() device.set("n175 ram", 0xC000, { 0x00 }) end,
+        },
+    },
+}

@@ -47,7 +47,7 @@ function latch.register(address, prg_mask, prg_value, prg_banks, chr_mask, chr_v
     local function send(which, value)
         held[which] = value
         local other = which == "prg" and "chr" or "prg"
-        local whole = latch.place(value, which == "prg" and chr_mask or prg_mask, held[other] or 0)
+        local whole = latch.place(value, (which == "prg" and chr_mask or prg_mask) or 0, held[other] or 0)
         device.set("register " .. address, address, { whole })
     end
     local prg = latch.FIXED_PRG

@@ -184,7 +184,8 @@ const Cartridge kCartridges[] = {
     {"tqrom_128k_chr_64k", 119, 128, 64, false, false},
     {"tqrom_left_with_chr_ram_in", 119, 128, 64, false, false, 0, false, nullptr, 0, 0, 0, "w 8000 0\nw 8001 40\n"},
     // The Japanese makers' chips, each wiring and variant the dump tells
-    // apart by its own submapper.
+    // apart by its own submapper. The Taito X1 chips hold their RAM inside,
+    // so their images carry the battery bit.
     {"vrc1_64k_chr_64k", 75, 64, 64, false, false, 0, false, "VRC1"},
     {"vrc1_128k_chr_128k", 75, 128, 128, false, false},
     {"vrc4a_128k_chr_128k", 21, 128, 128, false, false, 0, false, nullptr, 1},
@@ -250,10 +251,10 @@ const Cartridge kCartridges[] = {
     {"tc0190_256k_chr_256k", 33, 256, 256, false, false},
     {"tc0690_128k_chr_128k", 48, 128, 128, false, false},
     {"tc0690_256k_chr_256k", 48, 256, 256, false, false},
-    {"x1_005_128k_chr_128k", 80, 128, 128, false, false, 0, false, "X1-005"},
-    {"x1_005_207_128k_chr_128k", 207, 128, 128, false, false},
-    {"x1_017_128k_chr_128k", 82, 128, 128, false, false, 0, false, "X1-017"},
-    {"x1_017_128k_chr_256k", 82, 128, 256, false, false},
+    {"x1_005_128k_chr_128k", 80, 128, 128, true, false, 0, false, "X1-005"},
+    {"x1_005_207_128k_chr_128k", 207, 128, 128, true, false},
+    {"x1_017_128k_chr_128k", 82, 128, 128, true, false, 0, false, "X1-017"},
+    {"x1_017_128k_chr_256k", 82, 128, 256, true, false},
     {"g101_128k_chr_128k", 32, 128, 128, false, false, 0, false, "G-101"},
     {"g101_single_screen_256k_chr_128k", 32, 256, 128, false, false, 0, false, nullptr, 1},
     {"h3001_128k_chr_128k", 65, 128, 128, false, false},
@@ -266,5 +267,27 @@ const Cartridge kCartridges[] = {
 
 INSTANTIATE_TEST_SUITE_P(Boards, FamicomDump, ::testing::ValuesIn(kCartridges),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A VRC4 whose CHR is too small to show the bank the wiring test loads
+// (16 KiB: bank 16 is bank 0 again) cannot tell its wiring: the user is
+// asked, and the answer is what the dump uses.
+TEST(FamicomDumpVrc, WiringNotToldIsAsked) {
+    REQUIRE_FUSE();
+    devsim_test::Nes2Extras extras;
+    extras.submapper = 2;
+    const std::vector<uint8_t> image = devsim_test::make_ines(21, 128, 16, false);
+    std::vector<uint8_t> file = devsim_test::make_nes2(21, 128, 16, extras);
+    DevsimMount mount(file, "cart.nes");
+    ASSERT_TRUE(mount.ok()) << mount.error();
+    copy_scripts(mount);
+
+    const std::string out = run_session(*linux_program(), mount, dump_command("nes.lua", "21 game.nes") + "vrc4c\n");
+
+    EXPECT_NE(out.find("did not tell the board's wiring of mapper 21 apart"), std::string::npos) << out;
+    const auto dumped = work_file(mount, "game.nes");
+    ASSERT_TRUE(dumped) << out;
+    EXPECT_TRUE(*dumped == image) << out;
+    EXPECT_EQ(report_value(out, "Wiring"), "VRC4c (submapper 2)") << out;
+}
 
 }  // namespace

@@ -81,6 +81,19 @@ const BatteryBoard kBatteryBoards[] = {
     {"mmc5_ewrom", 5, "EWROM", 256, 128, 0, 0, 0x8000, 0x8000},
     {"mmc4", 10, "10", 128, 64, 0, 0, 0, 0x2000},
     {"tksrom", 118, "TKSROM", 256, 128, 0, 0, 0, 0x2000},
+    // The Japanese makers' boards: RAM behind a chip's enable, keys or
+    // write protect; the Namco 163's save also holds its chip's 128 bytes.
+    {"vrc4c", 21, "21", 128, 128, 2, 0, 0x2000, 0x2000},
+    {"vrc6", 24, "VRC6", 128, 128, 0, 0, 0, 0x2000},
+    {"vrc7", 85, "85", 128, 128, 2, 0, 0x2000, 0x2000},
+    {"namco163", 19, "163", 128, 128, 0, 0, 0x2000, 0x2080},
+    {"namco175", 210, "175", 128, 128, 1, 0, 0x800, 0x800},
+    {"sunsoft4", 68, "68", 128, 128, 0, 0, 0, 0x2000},
+    {"fme7", 69, "FME-7", 128, 128, 0, 0, 0, 0x2000},
+    {"bandai153", 153, "153", 512, 0, 0, 0, 0, 0x2000},
+    {"ss88006", 18, "SS88006", 128, 128, 0, 0, 0, 0x2000},
+    {"x1_005", 80, "X1-005", 128, 128, 0, 0, 0, 0x80},
+    {"x1_017", 82, "X1-017", 128, 128, 0, 0, 0, 0x1400},
 };
 
 INSTANTIATE_TEST_SUITE_P(Boards, SaveRoundTrip, ::testing::ValuesIn(kBatteryBoards),

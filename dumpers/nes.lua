@@ -11,7 +11,6 @@ local console = require "dump_console"
 local ram = require "dump_ram"
 
 local DEFAULT_FILE = "cart.nes"
-local PRG_RAM = 0x6000
 local CHR = 0x0000
 
 -- "MAPPER [FILE] [h|v]", the last two in either order; MAPPER is a number,
@@ -43,8 +42,8 @@ local function dump(answer)
 
     -- What memories the board carries, before any bank is touched.
     if board.ram_on then board.ram_on() end
-    local ram_at = board.ram and board.ram.at or PRG_RAM
-    local has_prg_ram = ram.test(string.format("PRG RAM test at %04X", ram_at), ram_at)
+    local ram_at = board.ram_at
+    local has_prg_ram, ram_held = ram.test(string.format("PRG RAM test at %04X", ram_at), ram_at)
     -- CHR bank 0 in first, where registers pick it: a board with CHR RAM
     -- beside its ROM (TQROM) may have come up with the RAM in. The dump
     -- reads bank 0 first, so this costs no command.
@@ -60,6 +59,12 @@ local function dump(answer)
         end
     end
     chr_is_rom = facts.chr_is_rom
+    -- The header tells emulators how much RAM the board has (SOROM, SXROM).
+    local ram_banks = { 0 }
+    if has_prg_ram and not (chr_is_rom and (board.ram or {}).chr_ram_only) then
+        ram_banks = ram.banks(board, ram_held)
+    end
+    board.ram_size = board.ram_bank_size * #ram_banks
 
     local prg_kib, chr_kib = 0, 0
     local function show()
@@ -95,8 +100,8 @@ local function dump(answer)
     for _, bank in ipairs(chr) do crc32.add(chr_crc, bank.crc, #bank.hex / 2) end
     local prg_size, chr_size = prg_crc.length, chr_crc.length
     console.progress(string.format("Writing %s", name))
-    texts[1] = fd_GetNesHead(board.number, 0, has_prg_ram and 1 or 0, answer.vertical and 1 or 0, 0,
-        prg_size / 1024, chr_size / 1024)
+    local battery = (has_prg_ram or board.entry.flash) and 1 or 0
+    texts[1] = fd_GetNesHead(board.number, 0, battery, answer.vertical and 1 or 0, 0, prg_size / 1024, chr_size / 1024)
     for _, bank in ipairs(prg) do texts[#texts + 1] = bank.hex end
     for _, bank in ipairs(chr) do texts[#texts + 1] = bank.hex end
     local size = file.replace(name, texts)
@@ -114,8 +119,10 @@ local function dump(answer)
     else
         rows[#rows + 1] = { "CHR RAM", "on the board, nothing to dump" }
     end
+    local banked = #ram_banks > 1 and string.format("%s in %d banks ", console.kib(board.ram_size), #ram_banks) or ""
     rows[#rows + 1] = { "PRG RAM", has_prg_ram and string.format(
-        "at %04X, battery bit set; its first ten bytes were put back", ram_at) or "none" }
+        "%sat %04X, battery bit set; its first ten bytes were put back", banked, ram_at) or "none" }
+    if board.entry.flash then rows[#rows + 1] = { "PRG flash", "saves go to the PRG ROM itself: battery bit set" } end
     for _, row in ipairs(board.report) do rows[#rows + 1] = row end
     rows[#rows + 1] = { "ROM CRC-32", crc32.hex(rom_crc) .. " (PRG and CHR, without the header)" }
     rows[#rows + 1] = { "Mirroring", answer.vertical and "vertical" or "horizontal" }

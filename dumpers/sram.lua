@@ -4,10 +4,8 @@
 -- keep the RAM switched off until told, MMC6 keeps it at 7000, and some
 -- boards bank more than 8 KiB through their registers).
 --
--- A board with RAM banks has them found before anything is read: a bank
--- line is wired when a byte written through it reads back there and leaves
--- bank 0 as it was. The byte is put back. The file holds the banks in
--- order.
+-- A board with RAM banks has them found (see dump_ram); the file holds the
+-- banks in order.
 
 local read = require "dump_read"
 local famicom = require "dump_famicom"
@@ -17,10 +15,9 @@ local console = require "dump_console"
 local device = require "dump_device"
 local ram = require "dump_ram"
 
+-- Where the RAM shows and the bytes of one bank.
 local function where(board)
-    local ram = board.ram or {}
-    local at, size = ram.at or 0x6000, ram.size or 0x2000
-    return at, size
+    return board.ram_at, board.ram_bank_size
 end
 
 local function what(board, banks)
@@ -50,83 +47,38 @@ local function no_ram(board)
     read.stop(string.format("No RAM answers at %04X.%s", at, hint))
 end
 
--- Whether RAM answers, its first ten bytes put back as they were (held is
--- what they hold).
-local function check_ram(board, held)
-    local at = where(board)
-    if not ram.test(what(board, { 0 }), at, held) then no_ram(board) end
-end
-
-local function select_bank(board, bank)
-    if board.ram and board.ram.bank then board.ram.bank(bank) end
-end
-
-local function byte_at(board, bank)
-    board.ram.bank(bank)
-    return read.at(string.format("RAM bank %d", bank), (where(board)), 1)
-end
-
--- The RAM banks the board wires, in order: { 0 } unless its bank lines
--- are found wired.
-local function ram_banks(board)
-    local ram = board.ram
-    if not ram or not ram.bank then return { 0 } end
-    local at = where(board)
-    local first = byte_at(board, 0)
-    local wired = {}
-    for _, line in ipairs(ram.lines) do
-        local old = byte_at(board, line)
-        local mark
-        for _, candidate in ipairs({ "55", "AA", "0F", "F0" }) do
-            if candidate ~= old and candidate ~= first then
-                mark = candidate
-                break
-            end
-        end
-        device.write(at, mark)
-        local stuck = byte_at(board, line) == mark
-        local bank_0 = stuck and byte_at(board, 0)
-        if stuck and bank_0 == first then wired[#wired + 1] = line end
-        -- The byte goes back where it was written, the same cell whichever
-        -- bank it showed in.
-        select_bank(board, line)
-        device.write(at, old)
-        if byte_at(board, line) ~= old then
-            read.stop(string.format("RAM bank %d did not take its first byte back (%s written, %s read).", line, old,
-                byte_at(board, line)))
-        end
+-- Tests the RAM (its first ten bytes put back as they were) and finds its
+-- banks; bank 0 is left in. held, when given, is what bank 0's first ten
+-- bytes hold, read already. No banks when only the chip's own RAM answers.
+local function ram_on(board, held)
+    local takes
+    takes, held = ram.test(what(board, { 0 }), (where(board)), held)
+    if not takes then
+        -- A board whose chip holds RAM of its own may have none at 0x6000.
+        if chip_size(board) > 0 then return {} end
+        no_ram(board)
     end
-    local banks = { 0 }
-    for _, line in ipairs(wired) do
-        for i = 1, #banks do banks[#banks + 1] = banks[i] + line end
-    end
-    table.sort(banks)
-    return banks
-end
-
--- Switches the RAM on, tests it and finds its banks; bank 0 is left in.
-local function ram_on(board)
-    if board.ram_on then board.ram_on() end
-    local at = where(board)
-    -- Read before anything is written, so a backup holds the save as it was.
-    local held = read.at("RAM test bytes", at, 10)
-    -- A board whose chip holds RAM of its own may have none at 0x6000.
-    if chip_size(board) > 0 and not ram.test(what(board, { 0 }), at, held) then return {} end
-    check_ram(board, held)
-    local banks = ram_banks(board)
-    select_bank(board, 0)
-    return banks
+    return ram.banks(board, held)
 end
 
 local function backup(board, name)
     local clock = console.clock()
     local at, size = where(board)
-    local banks = ram_on(board)
+    if board.ram_on then board.ram_on() end
+    ram.select(board, 0)
+    -- Bank 0 is read before anything is written, so the file holds the save
+    -- as it was; the tests then put back what they write.
+    local first, first_crc = read.at(ram.bank_name(0), at, size)
+    local banks = ram_on(board, first:sub(1, 20))
     local texts = {}
     local crc = crc32.new()
-    for i, bank in ipairs(banks) do
-        select_bank(board, bank)
-        local hex, bank_crc = read.at(string.format("RAM bank %d", bank), at, size)
+    if #banks > 0 then
+        texts[1] = first
+        crc32.add(crc, first_crc, size)
+    end
+    for i = 2, #banks do
+        ram.select(board, banks[i])
+        local hex, bank_crc = read.at(ram.bank_name(banks[i]), at, size)
         texts[i] = hex
         crc32.add(crc, bank_crc, size)
     end
@@ -153,6 +105,7 @@ local function restore(board, name)
     local at, size = where(board)
     local length = fd_ReadFile(name, 0, 1)
     if length == -1 then read.stop("Cannot open " .. name .. ".") end
+    if board.ram_on then board.ram_on() end
     local banks = ram_on(board)
     local total = size * #banks + chip_size(board)
     local whole, hex = fd_ReadFile(name, 0, total)
@@ -164,9 +117,9 @@ local function restore(board, name)
     local crc = crc32.new()
     for i, bank in ipairs(banks) do
         local part = hex:sub((i - 1) * 2 * size + 1, i * 2 * size)
-        select_bank(board, bank)
+        ram.select(board, bank)
         device.write(at, part)
-        local back, bank_crc = read.back(string.format("RAM bank %d", bank), at, part)
+        local back, bank_crc = read.back(ram.bank_name(bank), at, part)
         if back ~= part then
             local first = 1
             while back:sub(first, first + 1) == part:sub(first, first + 1) do first = first + 2 end

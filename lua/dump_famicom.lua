@@ -50,7 +50,11 @@
 --     bank(i)  brings RAM bank i in; the banks a board has are found by
 --              writing (see sram.lua), among lines, the bank numbers of the
 --              bank lines the board may wire ({ 1, 2 }: up to four banks)
+--     chr_ram_only  true when only boards with CHR RAM bank their RAM: the
+--              dump does not look for banks on a board with CHR ROM
 --   hint       a line for the user when no RAM answers on this board
+--   flash      true for boards whose PRG is flash the game writes its saves
+--              to: the image carries the battery bit
 --   before(board), after(board)  code run around the dump: probing what
 --              the board is (it may return another board to dump with), or
 --              putting back what the dump's writes changed
@@ -66,7 +70,7 @@ local famicom = {}
 
 local FAMILIES = {
     "famicom_discrete", "famicom_mmc1", "famicom_mmc3", "famicom_mmc5", "famicom_mmc2", "famicom_tengen",
-    "famicom_namco", "famicom_camerica", "famicom_nina",
+    "famicom_namco", "famicom_camerica", "famicom_nina", "famicom_homebrew",
     "famicom_konami", "famicom_namco163", "famicom_sunsoft", "famicom_bandai", "famicom_jaleco", "famicom_taito",
     "famicom_irem",
 }
@@ -286,19 +290,21 @@ end
 
 -- The board of a table entry, ready to read: { number, submapper, name,
 -- prg, chr (memories for dump_banks), ram_on, ram_off (nil when the board
--- has no RAM switch), ram (the entry's RAM description), before, after,
--- report }.
+-- has no RAM switch), ram (the entry's RAM description), ram_at,
+-- ram_bank_size, ram_size (all its banks, one until they are found),
+-- before, after, report }.
 function famicom.board(entry)
     if type(entry) == "number" then entry = famicom.boards[entry] end
     if not entry then return nil end
+    local ram = entry.ram or {}
     local board = {
         number = entry.number, submapper = entry.submapper or 0, name = entry.name, entry = entry,
         ram = entry.ram, before = entry.before, after = entry.after, hint = entry.hint, report = {},
+        ram_at = ram.at or 0x6000, ram_bank_size = ram.size or 0x2000, ram_size = ram.size or 0x2000,
     }
     board.prg = memory(board, "prg", entry.prg)
     board.chr = memory(board, "chr", entry.chr)
-    local ram = entry.ram
-    if ram then
+    if entry.ram then
         board.ram_on, board.ram_off = ram.on, ram.off
         if ram.bank then
             local on = ram.on
@@ -311,7 +317,7 @@ function famicom.board(entry)
     return board
 end
 
--- The latch as held now, for boards that keep the bits of the other memory.
+-- For boards whose code writes the latch itself (mapper 185).
 famicom.conflict_free_write = conflict_free_write
 famicom.fixed_rom = fixed_rom
 

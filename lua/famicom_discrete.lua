@@ -2,7 +2,11 @@
 -- take the bank number from any write to 0x8000-0xFFFF, through the ROM's
 -- own byte at that address (bus conflicts). See dump_famicom for the form.
 
-local famicom_read = require "dump_read"
+local read = require "dump_read"
+
+-- dump_famicom loads this module while it loads itself: its functions are
+-- reached when a dump runs, not before.
+local function famicom() return require "dump_famicom" end
 
 -- 16 KiB at 0x8000 and 16 KiB at 0xC000, the second a copy of the first on
 -- 16 KiB boards.
@@ -15,8 +19,8 @@ local LAST_16K = { at = 0xC000, length = 0x4000, own = true, what = "PRG ROM fix
 
 local function same(bank) return bank end
 
--- A 16 KiB bank at 0x8000 with the last bank fixed at 0xC000, the value
--- from bank(bank).
+-- A 16 KiB bank at 0x8000 with the last bank fixed at 0xC000; value(bank)
+-- is what the latch must hold.
 local function fixed_last(value, banks)
     return { window = 0x8000, size = 0x4000, banks = banks, least = 2, latch = value, conflicts = LAST_16K }
 end
@@ -48,12 +52,12 @@ local gnrom_prg, gnrom_chr = prg_and_chr(0x03, 4, 4, 0x03, 0, 4)
 local CHR_PROBE = 0x400
 
 local function probe_chr_enable(board, facts)
-    local rom = require("dump_famicom").fixed_rom(WHOLE_PRG.what, WHOLE_PRG.at, WHOLE_PRG.length)
+    local rom = famicom().fixed_rom(WHOLE_PRG.what, WHOLE_PRG.at, WHOLE_PRG.length)
     board.rom = rom
     local shown = {}
     for value = 0, 3 do
-        require("dump_famicom").conflict_free_write(board, WHOLE_PRG.at, rom, value)
-        shown[value] = famicom_read.at(string.format("CHR ROM with %d in the bank register", value), 0x0000, CHR_PROBE)
+        famicom().conflict_free_write(board, WHOLE_PRG.at, rom, value)
+        shown[value] = read.at(string.format("CHR ROM with %d in the bank register", value), 0x0000, CHR_PROBE)
     end
     local enabling
     for value = 0, 3 do
@@ -67,7 +71,7 @@ local function probe_chr_enable(board, facts)
         if alike then enabling = value end
     end
     if not enabling then
-        famicom_read.stop("The CHR ROM does not answer to one value alone: the values 0-3 in the bank register" ..
+        read.stop("The CHR ROM does not answer to one value alone: the values 0-3 in the bank register" ..
             " all show the same pattern space, or no one of them stands out.\n" ..
             "This is not a mapper 185 board (a CNROM whose CHR is always on is mapper 3).")
     end
@@ -116,12 +120,13 @@ return {
         prg = { window = 0x8000, size = 0x8000, banks = 4, check = 1, latch = same, conflicts = SWITCHED_PRG },
         chr = FIXED_CHR,
         before = function(_, facts)
-            if facts.chr_is_rom then return require("dump_famicom").find("NINA-001") end
+            if facts.chr_is_rom then return famicom().find("NINA-001") end
         end,
     },
     -- PRG bank in bits 4-5, CHR bank in bits 0-1.
     {
-        number = 66, name = "GNROM", maker = "Nintendo", boards = { "GNROM", "MHROM" }, prg = gnrom_prg, chr = gnrom_chr,
+        number = 66, name = "GNROM", maker = "Nintendo", boards = { "GNROM", "MHROM" },
+        prg = gnrom_prg, chr = gnrom_chr,
     },
     -- UxROM with the bank number in bits 2-4.
     {
@@ -144,7 +149,7 @@ return {
         chr = {
             window = 0x0000, size = 0x2000, banks = 1,
             select = function(_, board)
-                require("dump_famicom").conflict_free_write(board, WHOLE_PRG.at, board.rom, board.enable)
+                famicom().conflict_free_write(board, WHOLE_PRG.at, board.rom, board.enable)
             end,
         },
         before = function(board, facts) probe_chr_enable(board, facts) end,

@@ -38,6 +38,9 @@ local RAM = {
     off = function() load("prg", 0xE000, RAM_OFF) end,
     bank = function(bank) load("chr0", 0xA000, bank * 4) end,
     lines = { 1, 2 },
+    -- Only boards with 8 KiB of CHR RAM have the CHR lines free for RAM
+    -- banks; on the others they are CHR ROM lines.
+    chr_ram_only = true,
 }
 
 local BOARDS = {

@@ -30,6 +30,23 @@ TEST(EveryProgram, DumpsACartridgeAndACard) {
             EXPECT_TRUE(*dumped == cartridge) << out;
         }
         {
+            // A board named, not numbered, with RAM in four banks.
+            devsim_test::Nes2Extras ewrom;
+            ewrom.prg_nvram = 0x8000;
+            DevsimMount mount(devsim_test::make_nes2(5, 256, 128, ewrom), "cart.nes");
+            ASSERT_TRUE(mount.ok()) << mount.error();
+            copy_scripts(mount);
+            const std::string out = run_session(*runner, mount,
+                                                dump_command("nes.lua", "EWROM game.nes") +
+                                                    dump_command("sram.lua", "backup game.sav MMC5"));
+            const auto dumped = work_file(mount, "game.nes");
+            ASSERT_TRUE(dumped) << out;
+            EXPECT_TRUE(*dumped == devsim_test::make_ines(5, 256, 128, true)) << out;
+            const auto save = work_file(mount, "game.sav");
+            ASSERT_TRUE(save) << out;
+            EXPECT_EQ(save->size(), 0x8000u) << out;
+        }
+        {
             DevsimMount mount(card, "card.pce");
             ASSERT_TRUE(mount.ok()) << mount.error();
             copy_scripts(mount);

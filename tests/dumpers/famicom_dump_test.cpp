@@ -103,7 +103,13 @@ TEST_P(FamicomDump, ImageEqualsTheCartridge) {
     else
         EXPECT_NE(report_value(out, "CHR RAM"), "") << out;
     EXPECT_EQ(report_value(out, "ROM CRC-32").substr(0, 8), crc_text(image, 16)) << out;
-    EXPECT_EQ(report_value(out, "PRG RAM") == "none", (image[6] & 0x02) == 0) << out;
+    // Mapper 30's battery bit is its flash, not RAM.
+    EXPECT_EQ(report_value(out, "PRG RAM") == "none", (image[6] & 0x02) == 0 || c.mapper == 30) << out;
+    // RAM in banks is found and counted, for the header's RAM size.
+    if (c.prg_ram + c.prg_nvram > 0x2000) {
+        const std::string kib = std::to_string((c.prg_ram + c.prg_nvram) / 1024) + " KiB in ";
+        EXPECT_EQ(report_value(out, "PRG RAM").substr(0, kib.size()), kib) << out;
+    }
     // Boards that tell their wiring or variant by trying say which they found.
     const std::string wiring = report_value(out, "Wiring") + report_value(out, "Registers");
     if (c.submapper != 0 && !wiring.empty()) {
@@ -182,6 +188,10 @@ const Cartridge kCartridges[] = {
     {"txsrom_128k_chr_128k", 118, 128, 128, false, false, 0, false, "TLSROM"},
     {"txsrom_512k_chr_128k_battery", 118, 512, 128, true, false, 0, false, "TKSROM"},
     {"tqrom_128k_chr_64k", 119, 128, 64, false, false},
+    {"action53_64k", 28, 64, 0, false, false},
+    {"action53_1024k", 28, 1024, 0, false, true, 0, false, "Action 53"},
+    {"unrom512_256k", 30, 256, 0, false, false},
+    {"unrom512_512k_flash", 30, 512, 0, true, false, 0, false, "UNROM-512-F"},
     {"tqrom_left_with_chr_ram_in", 119, 128, 64, false, false, 0, false, nullptr, 0, 0, 0, "w 8000 0\nw 8001 40\n"},
     // The Japanese makers' chips, each wiring and variant the dump tells
     // apart by its own submapper. The Taito X1 chips hold their RAM inside,

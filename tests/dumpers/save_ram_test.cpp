@@ -99,6 +99,30 @@ const BatteryBoard kBatteryBoards[] = {
 INSTANTIATE_TEST_SUITE_P(Boards, SaveRoundTrip, ::testing::ValuesIn(kBatteryBoards),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A save of the wrong size for a board with RAM banks: refused, and every
+// bank, including the bytes the bank search wrote through, as it was.
+TEST(SaveRam, BankedRamRefusesASaveOfOneBank) {
+    REQUIRE_FUSE();
+    devsim_test::Nes2Extras sxrom;
+    sxrom.prg_nvram = 0x8000;
+    DevsimMount mount(devsim_test::make_nes2(1, 512, 0, sxrom), "cart.nes");
+    ASSERT_TRUE(mount.ok()) << mount.error();
+    copy_scripts(mount);
+    const std::vector<uint8_t> save = a_save(0x8000);
+    devsim_test::write_bytes(mount.work() + "/in.sav", save);
+    devsim_test::write_bytes(mount.work() + "/short.sav", a_save(0x2000));
+
+    const std::string out = run_session(*linux_program(), mount,
+                                        dump_command("sram.lua", "restore in.sav SXROM") +
+                                            dump_command("sram.lua", "restore short.sav SXROM") +
+                                            dump_command("sram.lua", "backup out.sav SXROM"));
+
+    EXPECT_NE(out.find("short.sav is not a 32 KiB save (32768 bytes)."), std::string::npos) << out;
+    const auto backup = work_file(mount, "out.sav");
+    ASSERT_TRUE(backup) << out;
+    EXPECT_TRUE(*backup == save) << out;
+}
+
 // Written and read back with the console's own commands, so the scripts'
 // RAM switching plays no part in what is compared.
 TEST(SaveRam, DumpLeavesTheSaveAsItWas) {

@@ -216,3 +216,27 @@ TEST(FamicomBus, DescribeNamesTheBoard) {
     EXPECT_EQ(cart(4, 256, 128, true)->describe(),
               "Famicom cartridge, mapper 4 (MMC3), PRG ROM 256 KiB, CHR ROM 128 KiB, PRG RAM 8 KiB (battery)");
 }
+
+TEST(FamicomBus, SolderedNametablesComeFromTheHeader) {
+    auto vertical = make_ines(0, 32, 8);
+    vertical[6] |= 0x01;
+    EXPECT_EQ(nametables(*cart_from(vertical)), kHorizontalArrangement);
+    EXPECT_EQ(nametables(*cart(0, 32, 8)), kVerticalArrangement);
+
+    auto four_screen = make_ines(4, 128, 128);
+    four_screen[6] |= 0x08;
+    auto c = cart_from(four_screen);
+    c->write(0xA000, 1);
+    EXPECT_EQ(nametables(*c), kFourScreen) << "the MMC3's mirroring bit has nothing to switch on a four-screen board";
+}
+
+TEST(FamicomBus, RamSmallerThanItsWindowRepeatsThroughIt) {
+    auto c = cart_from(make_nes2(0, 32, 8, {0, 0x800}));
+    c->write(0x6001, 0x12);
+    c->write(0x7FFE, 0x34);
+    const auto window = read(*c, 0x6000, 0x2000);
+    for (uint32_t mirror = 0; mirror < 0x2000; mirror += 0x800) {
+        EXPECT_EQ(window[mirror + 1], 0x12) << std::hex << mirror;
+        EXPECT_EQ(window[mirror + 0x7FE], 0x34) << std::hex << mirror;
+    }
+}

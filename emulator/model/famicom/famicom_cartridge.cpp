@@ -1,5 +1,8 @@
 #include "model/famicom/famicom_cartridge.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace devsim {
 
 namespace {
@@ -38,14 +41,21 @@ FamicomCartridge::FamicomCartridge(const InesImage& image, const MapperInfo& boa
 }
 
 void FamicomCartridge::read(uint32_t address, uint8_t* out, uint32_t count) {
-    for (uint32_t i = 0; i < count; ++i) {
-        const uint16_t a = static_cast<uint16_t>(address + i);
-        if (a < 0x2000)
-            out[i] = mapper_->ppu_read(a);
-        else if (a >= 0x4020)
-            out[i] = mapper_->cpu_read(a);
-        else
-            out[i] = kOpenBus;
+    uint32_t i = 0;
+    while (i < count) {
+        const uint32_t a = address + i;
+        const uint16_t a16 = static_cast<uint16_t>(a);
+        const uint32_t region_end = a < 0x2000 ? 0x2000 : a < 0x4020 ? 0x4020 : 0x10000;
+        const uint32_t left = std::min(count - i, region_end - a);
+        uint32_t n;
+        if (a >= 0x2000 && a < 0x4020) {
+            std::memset(out + i, kOpenBus, left);
+            n = left;
+        } else if ((n = mapper_->read_run(a16, out + i, left)) == 0) {
+            out[i] = a < 0x2000 ? mapper_->ppu_read(a16) : mapper_->cpu_read(a16);
+            n = 1;
+        }
+        i += n;
     }
 }
 

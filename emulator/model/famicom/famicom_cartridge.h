@@ -4,8 +4,9 @@
 //   0x0000-0x1FFF  PPU pattern space, through the board
 //   0x2000-0x401F  the console's own registers: open bus to the dumper
 //   0x4020-0xFFFF  CPU space, through the board: PRG ROM, PRG RAM, registers
-// Every byte goes through the board one at a time, in address order, so
-// read side effects happen as on the hardware.
+// Reads go through the board in address order, so read side effects
+// happen as on the hardware; runs the board has nothing to do with are
+// copied a window at a time.
 
 #include <memory>
 
@@ -18,6 +19,9 @@ namespace devsim {
 class FamicomCartridge : public CartridgeModel {
 public:
     FamicomCartridge(const InesImage& image, const MapperInfo& board, CartridgeMemory memory);
+    // The board keeps a reference to memory_.
+    FamicomCartridge(const FamicomCartridge&) = delete;
+    FamicomCartridge& operator=(const FamicomCartridge&) = delete;
 
     Family family() const override { return Family::famicom; }
     uint32_t address_space_size() const override { return 0x10000; }

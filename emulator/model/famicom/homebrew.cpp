@@ -153,20 +153,20 @@ public:
 
     void power_on() override {
         flash_.reset();
+        decode_cpu_reads(0x8000, 0x8000, false);
         layout(0);
     }
 
-    uint8_t cpu_read(uint16_t address) override {
-        if (address >= 0x8000 && flash_.id_mode()) return Flash::id_byte(address);
-        return PagedMapper::cpu_read(address);
-    }
-
 private:
+    // Claimed while the flash is in ID mode.
+    uint8_t decoded_cpu_read(uint16_t address) override { return Flash::id_byte(address); }
+
     void write_register(uint16_t address, uint8_t value) override {
         if (address < 0x8000) return;
         if (flashable_ && address < 0xC000) {
             // The flash sees CPU A0-A13 and the latch's bank lines.
             flash_.write(memory_.prg_rom, bank_ * k16K + (address & 0x3FFF), value);
+            decode_cpu_reads(0x8000, 0x8000, flash_.id_mode());
             return;
         }
         layout(value);

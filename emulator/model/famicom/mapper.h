@@ -63,6 +63,18 @@ public:
     virtual uint8_t ppu_read(uint16_t address) = 0;
     virtual void ppu_write(uint16_t address, uint8_t value) = 0;
 
+    // Reads the board can answer as a block, since nothing happens on them:
+    // copies up to count bytes from address on into out (the run stays in
+    // the pattern space or in the CPU space) and returns how many. It stops
+    // before any byte that has to go through cpu_read or ppu_read; 0 means
+    // the next byte must.
+    virtual uint32_t read_run(uint16_t address, uint8_t* out, uint32_t count) {
+        (void)address;
+        (void)out;
+        (void)count;
+        return 0;
+    }
+
     // The nametable arrangement right now.
     virtual Nametables nametables() const = 0;
 

@@ -30,7 +30,9 @@ namespace {
 
 class Mmc1 : public PagedMapper {
 public:
-    Mmc1(CartridgeMemory& memory, const BoardSetup& setup) : PagedMapper(memory, setup) {}
+    Mmc1(CartridgeMemory& memory, const BoardSetup& setup) : PagedMapper(memory, setup) {
+        decode_ppu_reads(0x0000, 0x2000);  // to follow PPU A12
+    }
 
     void power_on() override {
         shift_ = 0;
@@ -43,16 +45,17 @@ public:
         layout();
     }
 
-    uint8_t ppu_read(uint16_t address) override {
-        watch_a12(address);
-        return PagedMapper::ppu_read(address);
-    }
     void ppu_write(uint16_t address, uint8_t value) override {
         watch_a12(address);
         PagedMapper::ppu_write(address, value);
     }
 
 private:
+    uint8_t decoded_ppu_read(uint16_t address) override {
+        watch_a12(address);
+        return window_ppu_read(address);
+    }
+
     void watch_a12(uint16_t address) {
         const bool a12 = (address & 0x1000) != 0;
         if (a12 == a12_) return;

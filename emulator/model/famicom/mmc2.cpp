@@ -25,7 +25,11 @@ namespace {
 class Mmc2 : public PagedMapper {
 public:
     Mmc2(CartridgeMemory& memory, const BoardSetup& setup, bool mmc4)
-        : PagedMapper(memory, setup), mmc4_(mmc4) {}
+        : PagedMapper(memory, setup), mmc4_(mmc4) {
+        // The latches' tiles FD and FE sit in the last 1 KiB of each table.
+        decode_ppu_reads(0x0C00, 0x400);
+        decode_ppu_reads(0x1C00, 0x400);
+    }
 
     void power_on() override {
         prg_ = 0;
@@ -34,8 +38,9 @@ public:
         layout();
     }
 
-    uint8_t ppu_read(uint16_t address) override {
-        const uint8_t value = PagedMapper::ppu_read(address);
+private:
+    uint8_t decoded_ppu_read(uint16_t address) override {
+        const uint8_t value = window_ppu_read(address);
         const uint16_t a = address & 0x1FFF;
         const int latch = a >= 0x1000 ? 1 : 0;
         const uint16_t tile_row = a & 0x0FF8;
@@ -50,7 +55,6 @@ public:
         return value;
     }
 
-private:
     void write_register(uint16_t address, uint8_t value) override {
         if (address < 0xA000) return;
         switch (address >> 12) {

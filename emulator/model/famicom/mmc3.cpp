@@ -41,7 +41,9 @@ enum class Variant { mmc3, mmc6, txsrom, tqrom };
 class Mmc3 : public PagedMapper {
 public:
     Mmc3(CartridgeMemory& memory, const BoardSetup& setup, Variant variant)
-        : PagedMapper(memory, setup), variant_(variant) {}
+        : PagedMapper(memory, setup), variant_(variant) {
+        if (variant_ == Variant::mmc6) decode_cpu_reads(0x6000, 0x2000);
+    }
 
     void power_on() override {
         select_ = 0;
@@ -49,16 +51,6 @@ public:
         const uint8_t identity[8] = {0, 2, 4, 5, 6, 7, 0, 1};
         for (int i = 0; i < 8; ++i) regs_[i] = identity[i];
         layout();
-    }
-
-    uint8_t cpu_read(uint16_t address) override {
-        if (variant_ != Variant::mmc6 || address < 0x6000 || address >= 0x8000) return PagedMapper::cpu_read(address);
-        if (address < 0x7000 || memory_.prg_ram.empty()) return kOpenBus;
-        const bool high = (address & 0x200) != 0;
-        const bool read_low = ram_protect_ & 0x20, read_high = ram_protect_ & 0x80;
-        if (!read_low && !read_high) return kOpenBus;
-        if (!(high ? read_high : read_low)) return 0x00;
-        return ram_cell(address);
     }
 
     void cpu_write(uint16_t address, uint8_t value) override {
@@ -73,6 +65,16 @@ public:
     }
 
 private:
+    // MMC6 only: its RAM at 0x6000-0x7FFF.
+    uint8_t decoded_cpu_read(uint16_t address) override {
+        if (address < 0x7000 || memory_.prg_ram.empty()) return kOpenBus;
+        const bool high = (address & 0x200) != 0;
+        const bool read_low = ram_protect_ & 0x20, read_high = ram_protect_ & 0x80;
+        if (!read_low && !read_high) return kOpenBus;
+        if (!(high ? read_high : read_low)) return 0x00;
+        return ram_cell(address);
+    }
+
     // The header may give the RAM another size than the chip's 1 KiB.
     uint8_t& ram_cell(uint16_t address) { return memory_.prg_ram[(address & 0x3FF) % memory_.prg_ram.size()]; }
 

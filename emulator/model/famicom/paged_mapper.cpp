@@ -1,5 +1,8 @@
 #include "model/famicom/paged_mapper.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "model/cartridge_model.h"
 
 namespace devsim {
@@ -62,10 +65,66 @@ void PagedMapper::unmap_ppu(uint16_t address, uint32_t size) {
     map(ppu_, kPpuWindow, address, size, Chip::none, 0, false);
 }
 
-uint8_t PagedMapper::cpu_read(uint16_t address) {
+void PagedMapper::decode_cpu_reads(uint16_t address, uint32_t size, bool claim) {
+    for (uint32_t at = 0; at < size; at += kCpuWindow) {
+        const uint32_t bit = cpu_bit(static_cast<uint16_t>(std::min<uint32_t>(address + at, 0xFFFF)));
+        decoded_cpu_ = claim ? decoded_cpu_ | bit : decoded_cpu_ & ~bit;
+    }
+}
+
+void PagedMapper::decode_ppu_reads(uint16_t address, uint32_t size, bool claim) {
+    for (uint32_t at = 0; at < size; at += kPpuWindow) {
+        const uint32_t bit = ppu_bit(static_cast<uint16_t>(address + at));
+        decoded_ppu_ = claim ? decoded_ppu_ | bit : decoded_ppu_ & ~bit;
+    }
+}
+
+uint8_t PagedMapper::window_cpu_read(uint16_t address) {
     if (address < 0x6000) return kOpenBus;
     const uint8_t* c = cell<kCpuWindow>(cpu_[(address - 0x6000u) / kCpuWindow], address);
     return c ? *c : kOpenBus;
+}
+
+uint8_t PagedMapper::window_ppu_read(uint16_t address) {
+    const uint8_t* c = cell<kPpuWindow>(ppu_[(address & 0x1FFF) / kPpuWindow], address);
+    return c ? *c : kOpenBus;
+}
+
+uint8_t PagedMapper::cpu_read(uint16_t address) {
+    return (decoded_cpu_ & cpu_bit(address)) ? decoded_cpu_read(address) : window_cpu_read(address);
+}
+
+uint8_t PagedMapper::ppu_read(uint16_t address) {
+    return (decoded_ppu_ & ppu_bit(address)) ? decoded_ppu_read(address) : window_ppu_read(address);
+}
+
+uint32_t PagedMapper::read_run(uint16_t address, uint8_t* out, uint32_t count) {
+    const Window* w;
+    uint32_t window_size;
+    if (address < 0x2000) {
+        if (decoded_ppu_ & ppu_bit(address)) return 0;
+        w = &ppu_[address / kPpuWindow];
+        window_size = kPpuWindow;
+    } else if (address < 0x6000) {
+        if (decoded_cpu_ & cpu_bit(address)) return 0;
+        const uint32_t n = std::min<uint32_t>(count, 0x6000u - address);
+        std::memset(out, kOpenBus, n);
+        return n;
+    } else {
+        if (decoded_cpu_ & cpu_bit(address)) return 0;
+        w = &cpu_[(address - 0x6000u) / kCpuWindow];
+        window_size = kCpuWindow;
+    }
+    const uint32_t in_window = address & (window_size - 1);
+    const uint32_t n = std::min(count, window_size - in_window);
+    if (w->data == nullptr) {
+        std::memset(out, kOpenBus, n);
+        return n;
+    }
+    const uint32_t start = w->base + in_window;
+    if (start + n > w->size) return 0;  // a memory smaller than the window repeats: byte by byte
+    std::memcpy(out, w->data + start, n);
+    return n;
 }
 
 void PagedMapper::cpu_write(uint16_t address, uint8_t value) {
@@ -75,11 +134,6 @@ void PagedMapper::cpu_write(uint16_t address, uint8_t value) {
     }
     if (address >= 0x8000 && bus_conflicts_) value &= cpu_read(address);
     write_register(address, value);
-}
-
-uint8_t PagedMapper::ppu_read(uint16_t address) {
-    const uint8_t* c = cell<kPpuWindow>(ppu_[(address & 0x1FFF) / kPpuWindow], address);
-    return c ? *c : kOpenBus;
 }
 
 void PagedMapper::ppu_write(uint16_t address, uint8_t value) {

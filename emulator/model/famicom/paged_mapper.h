@@ -2,8 +2,12 @@
 // The common shape of a Famicom board: CPU 0x6000-0xFFFF in 8 KiB windows
 // and the PPU pattern space in 1 KiB windows, each showing part of one
 // memory. A board keeps its registers and points the windows after each
-// write; reads and writes then need no board code. Boards with finer or
-// odder decoding override the Mapper calls for the addresses concerned.
+// write; reads and writes then need no board code, and runs of reads are
+// copied a window at a time. A board whose reads do more (latches that
+// switch on them, RAM it decodes itself, registers that read back) claims
+// those addresses with decode_cpu_reads/decode_ppu_reads and answers them
+// one byte at a time in decoded_cpu_read/decoded_ppu_read. Writes go
+// through write_register, or an override of cpu_write/ppu_write.
 
 #include "model/famicom/mapper.h"
 
@@ -19,12 +23,14 @@ enum class RamAccess {
 
 class PagedMapper : public Mapper {
 public:
-    uint8_t cpu_read(uint16_t address) override;
+    // Final: the block path must see every read a board decodes itself.
+    uint8_t cpu_read(uint16_t address) final;
+    uint8_t ppu_read(uint16_t address) final;
+    uint32_t read_run(uint16_t address, uint8_t* out, uint32_t count) final;
     // RAM under the address takes the value; then write_register sees every
     // write at 0x4020-0xFFFF, with the ROM's bits ANDed in at 0x8000-0xFFFF
     // on boards with bus conflicts.
     void cpu_write(uint16_t address, uint8_t value) override;
-    uint8_t ppu_read(uint16_t address) override;
     void ppu_write(uint16_t address, uint8_t value) override;
     Nametables nametables() const override { return nametables_; }
     bool bus_conflicts() const override { return bus_conflicts_; }
@@ -46,6 +52,16 @@ protected:
     void unmap_ppu(uint16_t address, uint32_t size);
 
     void set_nametables(const Nametables& nametables) { nametables_ = nametables; }
+
+    // Claims (or gives back) reads of size bytes from address for the board's
+    // own decoding: 0x4020-0x5FFF as one range, then the windows above.
+    void decode_cpu_reads(uint16_t address, uint32_t size, bool claim = true);
+    void decode_ppu_reads(uint16_t address, uint32_t size, bool claim = true);
+    // The claimed reads. The windows' byte is there to fall back on.
+    virtual uint8_t decoded_cpu_read(uint16_t address) { return window_cpu_read(address); }
+    virtual uint8_t decoded_ppu_read(uint16_t address) { return window_ppu_read(address); }
+    uint8_t window_cpu_read(uint16_t address);
+    uint8_t window_ppu_read(uint16_t address);
 
     // Boards that wire a CHR bank line to CIRAM A10: nametable n takes its
     // page from bit `bit` of bank_of(n), the CHR bank at pattern slot n.
@@ -87,6 +103,14 @@ private:
     Nametables nametables_;
     Window cpu_[5];  // 0x6000, 0x8000, 0xA000, 0xC000, 0xE000
     Window ppu_[8];
+    // Claimed reads: bit n for CPU window n, bit 5 for 0x4020-0x5FFF; bit n
+    // for PPU window n.
+    uint32_t decoded_cpu_ = 0;
+    uint32_t decoded_ppu_ = 0;
+    static uint32_t cpu_bit(uint16_t address) {
+        return address < 0x6000 ? 1u << 5 : 1u << ((address - 0x6000u) / kCpuWindow);
+    }
+    static uint32_t ppu_bit(uint16_t address) { return 1u << ((address & 0x1FFF) / kPpuWindow); }
 };
 
 }  // namespace devsim

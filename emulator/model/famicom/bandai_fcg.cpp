@@ -35,7 +35,9 @@ enum class FcgChip { either, fcg, lz93d50, lz93d50_ram };
 
 class BandaiFcg : public PagedMapper {
 public:
-    BandaiFcg(CartridgeMemory& memory, const BoardSetup& setup, FcgChip chip) : PagedMapper(memory, setup), chip_(chip) {}
+    BandaiFcg(CartridgeMemory& memory, const BoardSetup& setup, FcgChip chip) : PagedMapper(memory, setup), chip_(chip) {
+        if (chip_ == FcgChip::lz93d50_ram) decode_ppu_reads(0x0000, k8K);
+    }
 
     void power_on() override {
         for (uint8_t& r : regs_) r = 0;
@@ -43,16 +45,17 @@ public:
         layout();
     }
 
-    uint8_t ppu_read(uint16_t address) override {
-        note_ppu(address);
-        return PagedMapper::ppu_read(address);
-    }
     void ppu_write(uint16_t address, uint8_t value) override {
         note_ppu(address);
         PagedMapper::ppu_write(address, value);
     }
 
 private:
+    uint8_t decoded_ppu_read(uint16_t address) override {
+        note_ppu(address);
+        return window_ppu_read(address);
+    }
+
     void note_ppu(uint16_t address) {
         const uint8_t quarter = (address >> 10) & 0x03;
         if (chip_ == FcgChip::lz93d50_ram && quarter != ppu_quarter_) {

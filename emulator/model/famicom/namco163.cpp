@@ -34,7 +34,9 @@ namespace {
 
 class Namco163 : public PagedMapper {
 public:
-    Namco163(CartridgeMemory& memory, const BoardSetup& setup) : PagedMapper(memory, setup) {}
+    Namco163(CartridgeMemory& memory, const BoardSetup& setup) : PagedMapper(memory, setup) {
+        decode_cpu_reads(0x4020, 0x6000 - 0x4020);
+    }
 
     void power_on() override {
         for (uint8_t& r : chr_) r = 0;
@@ -44,12 +46,6 @@ public:
         address_port_ = 0;
         irq_[0] = irq_[1] = 0;
         layout();
-    }
-
-    uint8_t cpu_read(uint16_t address) override {
-        if (address >= 0x4800 && address < 0x5000) return chip_ram_[chip_ram_address()];
-        if (address >= 0x5000 && address < 0x6000) return irq_[(address - 0x5000) >> 11];
-        return PagedMapper::cpu_read(address);
     }
 
     void cpu_write(uint16_t address, uint8_t value) override {
@@ -62,6 +58,13 @@ public:
     }
 
 private:
+    // 0x4020-0x5FFF: the chip RAM's data port and the IRQ counter.
+    uint8_t decoded_cpu_read(uint16_t address) override {
+        if (address >= 0x4800 && address < 0x5000) return chip_ram_[chip_ram_address()];
+        if (address >= 0x5000) return irq_[(address - 0x5000) >> 11];
+        return kOpenBus;
+    }
+
     // The data port's address; an access with auto-increment moves it on.
     uint8_t chip_ram_address() {
         const uint8_t at = address_port_ & 0x7F;

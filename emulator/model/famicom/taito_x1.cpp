@@ -37,18 +37,14 @@ enum class X1 { x1_005, x1_005_ciram, x1_017 };
 
 class TaitoX1 : public PagedMapper {
 public:
-    TaitoX1(CartridgeMemory& memory, const BoardSetup& setup, X1 chip) : PagedMapper(memory, setup), chip_(chip) {}
+    TaitoX1(CartridgeMemory& memory, const BoardSetup& setup, X1 chip) : PagedMapper(memory, setup), chip_(chip) {
+        if (chip_ == X1::x1_017) decode_cpu_reads(0x4020, 0x6000 - 0x4020);
+        decode_cpu_reads(0x6000, k8K);
+    }
 
     void power_on() override {
         for (uint8_t& r : regs_) r = 0;
         layout();
-    }
-
-    uint8_t cpu_read(uint16_t address) override {
-        if (address >= 0x8000) return PagedMapper::cpu_read(address);
-        uint8_t* cell = ram_cell(address);
-        if (cell != nullptr) return *cell;
-        return chip_ == X1::x1_017 ? 0x00 : kOpenBus;
     }
 
     void cpu_write(uint16_t address, uint8_t value) override {
@@ -59,6 +55,12 @@ public:
     }
 
 private:
+    // 0x6000-0x7FFF (X1-017: from 0x4020): the keyed RAM, else nothing.
+    uint8_t decoded_cpu_read(uint16_t address) override {
+        if (const uint8_t* cell = ram_cell(address)) return *cell;
+        return chip_ == X1::x1_017 ? 0x00 : kOpenBus;
+    }
+
     // The RAM byte behind an address while its key is in place.
     uint8_t* ram_cell(uint16_t address) {
         std::vector<uint8_t>& ram = memory_.prg_ram;

@@ -86,7 +86,9 @@ Board board_for(uint16_t mapper, uint8_t submapper) {
 class Vrc2Vrc4 : public PagedMapper {
 public:
     Vrc2Vrc4(CartridgeMemory& memory, const BoardSetup& setup, uint16_t mapper)
-        : PagedMapper(memory, setup), board_(board_for(mapper, memory.submapper)) {}
+        : PagedMapper(memory, setup), board_(board_for(mapper, memory.submapper)) {
+        if ((board_.vrc2 && memory.prg_ram.empty()) || !ram_fills_window()) decode_cpu_reads(0x6000, k8K);
+    }
 
     void power_on() override {
         prg_[0] = prg_[1] = 0;
@@ -95,15 +97,6 @@ public:
         mirroring_ = 0;
         latch_ = 0;
         layout();
-    }
-
-    uint8_t cpu_read(uint16_t address) override {
-        if (address >= 0x6000 && address < 0x8000) {
-            if (board_.vrc2 && memory_.prg_ram.empty())
-                return address < 0x7000 ? static_cast<uint8_t>((kOpenBus & 0xFE) | latch_) : kOpenBus;
-            if (address >= 0x7000 && !ram_fills_window()) return kOpenBus;
-        }
-        return PagedMapper::cpu_read(address);
     }
 
     void cpu_write(uint16_t address, uint8_t value) override {
@@ -118,6 +111,14 @@ public:
     }
 
 private:
+    // 0x6000-0x7FFF: the RAM, or VRC2's latch.
+    uint8_t decoded_cpu_read(uint16_t address) override {
+        if (board_.vrc2 && memory_.prg_ram.empty())
+            return address < 0x7000 ? static_cast<uint8_t>((kOpenBus & 0xFE) | latch_) : kOpenBus;
+        if (address >= 0x7000 && !ram_fills_window()) return kOpenBus;
+        return window_cpu_read(address);
+    }
+
     bool ram_fills_window() const { return board_.vrc2 || memory_.prg_ram.size() > 0x1000; }
 
     uint8_t select(uint16_t address) const {

@@ -50,7 +50,7 @@ local function dump(answer)
     if board.entry.chr.switch then board.chr.select(0) end
     local chr_is_rom = not ram.test("CHR RAM test at 0000", CHR)
     -- Boards that tell their variant by what they carry, or by trying.
-    local facts = { chr_is_rom = chr_is_rom }
+    local facts = { chr_is_rom = chr_is_rom, prg_ram = has_prg_ram }
     if board.before then
         local other = board.before(board, facts)
         if other then

@@ -40,6 +40,18 @@ local function chip_address()
     device.forget()
 end
 
+local function n175(submapper, name, names, before)
+    return {
+        number = 210, submapper = submapper, name = name, maker = "Namco", chips = names,
+        prg = prg(), chr = chr(), before = before,
+        ram = submapper ~= 2 and {
+            size = 0x800,
+            on = function() device.set("n175 ram", 0xC000, { 0x01 }) end,
+            off = function() device.set("n175 ram", 0xC000, { 0x00 }) end,
+        } or nil,
+    }
+end
+
 return {
     {
         number = 19, name = "Namco 163", maker = "Namco",
@@ -49,8 +61,6 @@ return {
         ram = {
             on = function() device.set("n163 f800", 0xF800, { 0x40 }) end,
             off = function() device.set("n163 f800", 0xF800, { 0x00 }) end,
-            -- A board without PRG RAM keeps its save in the chip alone.
-            optional = true,
             chip = {
                 size = CHIP_RAM, what = "Namco 163 RAM",
                 read = function()
@@ -66,13 +76,13 @@ return {
             },
         },
     },
-    {
-        number = 210, name = "Namco 175/340", maker = "Namco", chips = { "Namco 175", "175", "Namco 340", "340" },
-        prg = prg(), chr = chr(),
-        ram = {
-            size = 0x800,
-            on = function() device.set("n175 ram", 0xC000, { 0x01 }) end,
-            off = function() device.set("n175 ram", 0xC000, { 0x00 }) end,
-        },
-    },
+    n175(0, "Namco 175/340", {}, function(board, facts)
+        -- Only the 175 has RAM; a board without it may be either.
+        if facts.prg_ram then
+            board.submapper = 1
+            board.report[#board.report + 1] = { "Registers", "Namco 175: its RAM answers (submapper 1)" }
+        end
+    end),
+    n175(1, "Namco 175", { "Namco 175", "175" }),
+    n175(2, "Namco 340", { "Namco 340", "340" }),
 }

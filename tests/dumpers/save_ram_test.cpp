@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "dump_session.h"
 #include "files.h"
 #include "test_images.h"
@@ -121,6 +123,33 @@ TEST(SaveRam, BankedRamRefusesASaveOfOneBank) {
     const auto backup = work_file(mount, "out.sav");
     ASSERT_TRUE(backup) << out;
     EXPECT_TRUE(*backup == save) << out;
+}
+
+// A Namco 163 board without PRG RAM keeps its save in the chip's 128 bytes
+// alone: the .sav holds just those, and a dump between leaves them. The
+// dump cannot tell that RAM is battery-backed, so only the ROM is compared.
+TEST(SaveRam, Namco163ChipRamAloneRoundTrips) {
+    REQUIRE_FUSE();
+    devsim_test::Nes2Extras extras;
+    extras.submapper = 2;
+    DevsimMount mount(devsim_test::make_nes2(19, 128, 128, extras), "cart.nes");
+    ASSERT_TRUE(mount.ok()) << mount.error();
+    copy_scripts(mount);
+    const std::vector<uint8_t> save = a_save(0x80);
+    devsim_test::write_bytes(mount.work() + "/in.sav", save);
+
+    const std::string out = run_session(*linux_program(), mount,
+                                        dump_command("sram.lua", "restore in.sav 163") +
+                                            dump_command("nes.lua", "163 game.nes") +
+                                            dump_command("sram.lua", "backup out.sav 163"));
+
+    const auto backup = work_file(mount, "out.sav");
+    ASSERT_TRUE(backup) << out;
+    EXPECT_TRUE(*backup == save) << out;
+    const std::vector<uint8_t> image = devsim_test::make_ines(19, 128, 128, false);
+    const auto dumped = work_file(mount, "game.nes");
+    ASSERT_TRUE(dumped) << out;
+    EXPECT_TRUE(std::equal(image.begin() + 16, image.end(), dumped->begin() + 16, dumped->end())) << out;
 }
 
 // Written and read back with the console's own commands, so the scripts'

@@ -122,7 +122,7 @@ TEST(CartridgeFiles, RamSizesFromTheHeaderOrTheBoard) {
         {"CPROM's CHR RAM", make_ines(13, 32, 0), {}, "CHR RAM 16 KiB, no PRG RAM, bus conflicts"},
         {"TQROM: CHR RAM beside the ROM", make_ines(119, 128, 64), {}, "CHR ROM 64 KiB, CHR RAM 8 KiB, no PRG RAM"},
         {"77: CHR RAM beside the ROM", make_ines(77, 128, 32), {}, "CHR ROM 32 KiB, CHR RAM 8 KiB, no PRG RAM, bus conflicts"},
-        {"Bandai's battery keeps an EEPROM, not RAM", make_ines(16, 256, 256, true), {}, "no PRG RAM"},
+        {"Bandai's battery keeps a 24C02", make_ines(16, 256, 256, true), {}, "PRG RAM 256 bytes (battery)"},
         {"LZ93D50 with RAM always has it", make_ines(153, 512, 0), {}, "CHR RAM 8 KiB, PRG RAM 8 KiB"},
         {"Namco 175's 2 KiB", make_ines(210, 128, 128, true), {}, "PRG RAM 2 KiB (battery)"},
         {"X1-005's RAM is in the chip", make_ines(80, 128, 128), {}, "PRG RAM 128 bytes"},

@@ -10,6 +10,42 @@ using namespace devsim_test;
 
 namespace {
 constexpr uint32_t k1K = 0x400, k8K = 0x2000, k16K = 0x4000;
+
+// The master's side of the EEPROM's two lines, through register 0xD (bit 5
+// SCL, bit 6 SDA, bit 7 releases SDA) and bit 4 of 0x6000.
+class I2c {
+public:
+    explicit I2c(CartridgeModel& c) : c_(c) {}
+    void start() { lines(1, 1), lines(1, 0), lines(0, 0); }
+    void stop() { lines(0, 0), lines(1, 0), lines(1, 1); }
+    // Sends a byte; true when the EEPROM acknowledged it.
+    bool send(uint8_t byte) {
+        for (int bit = 7; bit >= 0; --bit) clock((byte >> bit) & 1);
+        return !clock(1, true);
+    }
+    uint8_t receive(bool acknowledge) {
+        uint8_t byte = 0;
+        for (int bit = 0; bit < 8; ++bit) byte = static_cast<uint8_t>((byte << 1) | clock(1, true));
+        clock(acknowledge ? 0 : 1);
+        return byte;
+    }
+
+private:
+    void lines(int scl, int sda, bool release = false) {
+        c_.write(0x800D, static_cast<uint8_t>((scl << 5) | (sda << 6) | (release ? 0x80 : 0)));
+    }
+    // One clock pulse with the data line set (or released); the line as read
+    // while the clock is high.
+    int clock(int sda, bool release = false) {
+        lines(0, sda, release);
+        lines(1, sda, release);
+        const int seen = (peek(c_, 0x6000) >> 4) & 1;
+        lines(0, sda, release);
+        return seen;
+    }
+    CartridgeModel& c_;
+};
+
 }  // namespace
 
 TEST(FamicomBandaiFcg, RegistersWhereEachChipDecodesThem) {
@@ -96,4 +132,43 @@ TEST(FamicomBandaiDiscrete, UnromCnromLatches) {
         c->write(0x8000, 0xFF);
         expect_prg(*c, 0x8000, (prg_byte(5 * k16K) & 7) * k16K, k16K);  // bus conflict
     }
+}
+
+TEST(FamicomBandaiFcg, SerialEepromsSaveThroughRegisterD) {
+    // 24C02 on 16: device byte 0xA0/0xA1, word address, 8-byte pages.
+    auto c = cart_from(make_nes2(16, 256, 256, {5, 0, 256}));
+    I2c bus(*c);
+    EXPECT_EQ(peek(*c, 0x6000) & 0xEF, 0xEF) << "bit 4 is the data line, the rest open bus";
+    bus.start();
+    EXPECT_TRUE(bus.send(0xA0));
+    EXPECT_TRUE(bus.send(0x1E));
+    for (uint8_t v : {0x11, 0x22, 0x33}) EXPECT_TRUE(bus.send(v));
+    bus.stop();
+    bus.start();
+    EXPECT_FALSE(bus.send(0x50)) << "another device address: no acknowledge";
+    bus.stop();
+
+    c->power_on(0);
+    bus.start();
+    bus.send(0xA0);
+    bus.send(0x18);  // the page 0x18-0x1F: 0x33 wrapped to its start
+    bus.start();
+    bus.send(0xA1);
+    std::vector<uint8_t> got;
+    for (int i = 0; i < 8; ++i) got.push_back(bus.receive(i < 7));
+    bus.stop();
+    EXPECT_EQ(got, (std::vector<uint8_t>{0x33, 0, 0, 0, 0, 0, 0x11, 0x22}));
+
+    // X24C01 on 159: no device byte, the word address shifted left with R.
+    auto x = cart_from(make_nes2(159, 256, 256, {0, 0, 128}));
+    I2c xbus(*x);
+    xbus.start();
+    EXPECT_TRUE(xbus.send(0x7F << 1));
+    EXPECT_TRUE(xbus.send(0xA5));
+    xbus.stop();
+    xbus.start();
+    EXPECT_TRUE(xbus.send((0x7F << 1) | 1));
+    EXPECT_EQ(xbus.receive(true), 0xA5);
+    EXPECT_EQ(xbus.receive(false), 0x00) << "the address runs on, wrapping at 128";
+    xbus.stop();
 }

@@ -29,12 +29,9 @@ TEST(FamicomIrem, G101AndH3001) {
     auto h3001 = cart(65, 128, 128);
     run_steps(*h3001, {{"H3001 powers on with banks 0 and 1", {},
                         {prg(0x8000, k8K, 0), prg(0xA000, k8K, k8K), prg(0xC000, k8K, 14 * k8K)}}});
-    const std::pair<uint8_t, Nametables> modes[] = {
-        {0x00, kHorizontalArrangement}, {0x80, kVerticalArrangement}, {0x40, kSingleScreen0}, {0xC0, kSingleScreen0}};
-    for (const auto& m : modes) {
-        h3001->write(0x9001, m.first);
-        EXPECT_EQ(nametables(*h3001), m.second) << std::hex << int(m.first);
-    }
+    expect_nametables(*h3001, 0x9001,
+                      {{0x00, kHorizontalArrangement}, {0x80, kVerticalArrangement}, {0x40, kSingleScreen0},
+                       {0xC0, kSingleScreen0}});
 
     auto g101 = cart(32, 128, 128);
     g101->write(0x9000, 0x01);

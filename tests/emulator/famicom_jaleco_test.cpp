@@ -28,11 +28,8 @@ TEST(FamicomSs88006, NibblePairsRamAndMirroring) {
     c->write(0x9002, 0x01);
     EXPECT_FALSE(ram_keeps(*c, 0x6000, 0x22)) << "bit 1 clear refuses writes";
     EXPECT_EQ(peek(*c, 0x6000), 0x21);
-    const Nametables modes[] = {kVerticalArrangement, kHorizontalArrangement, kSingleScreen0, kSingleScreen1};
-    for (uint8_t m = 0; m < 4; ++m) {
-        c->write(0xF002, m);
-        EXPECT_EQ(nametables(*c), modes[m]) << int(m);
-    }
+    expect_nametables(*c, 0xF002,
+                      {{0, kVerticalArrangement}, {1, kHorizontalArrangement}, {2, kSingleScreen0}, {3, kSingleScreen1}});
 }
 
 TEST(FamicomJaleco, Jf17AndJf19LoadOnARisingCommandBit) {

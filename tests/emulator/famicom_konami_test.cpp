@@ -94,6 +94,10 @@ TEST(FamicomVrc2Vrc4, PrgRamAndTheVrc2Latch) {
     EXPECT_EQ(peek(*latch, 0x6000), 0xFE) << "bit 0 is the latch, the rest open bus";
     EXPECT_EQ(peek(*latch, 0x7000), 0xFF);
 
+    auto vrc2a = cart_from(make_nes2(22, 128, 128, {}));
+    vrc2a->write(0x6000, 0x01);
+    EXPECT_EQ(peek(*vrc2a, 0x6000), 0xFE) << "VRC2a's board grounds the port's input";
+
     auto vrc2c = cart_from(make_nes2(25, 128, 128, {3, 0, 0x2000}));
     EXPECT_TRUE(ram_keeps(*vrc2c, 0x7ABC, 0x9A)) << "VRC2c's RAM has no enable";
 }
@@ -147,16 +151,12 @@ TEST(FamicomVrc6, RegistersOfBothWirings) {
         EXPECT_FALSE(ram_keeps(*c, 0x6000, 0x5A)) << "W clear";
         c->write(at(0xB000, 3), 0xA0);
         EXPECT_TRUE(ram_keeps(*c, 0x6000, 0x5A));
-        EXPECT_EQ(nametables(*c), kHorizontalArrangement);
-        c->write(at(0xB000, 3), 0xA4);
-        EXPECT_EQ(nametables(*c), kVerticalArrangement);
-        c->write(at(0xB000, 3), 0xAC);
-        EXPECT_EQ(nametables(*c), kSingleScreen1);
-        c->write(at(0xB000, 3), 0xA8);
-        EXPECT_EQ(nametables(*c), kSingleScreen0);
-        c->write(at(0xE000, 2), 0x01);  // R6 odd, R7 even
-        c->write(at(0xB000, 3), 0x81);  // mode 1 without P: R4-R7's low bits
-        EXPECT_EQ(nametables(*c), (Nametables{0, 1, 1, 1}));
+        c->write(at(0xE000, 2), 0x01);  // R6 odd, R7 (0xF7) odd, R4 even, R5 odd
+        expect_nametables(*c, at(0xB000, 3),
+                          {{0xA0, kHorizontalArrangement}, {0xA4, kVerticalArrangement}, {0xAC, kSingleScreen1},
+                           {0xA8, kSingleScreen0},
+                           {0xA3, kVerticalArrangement},        // layout 3: the same in another order
+                           {0x81, Nametables{0, 1, 1, 1}}});  // layout 1 without P: R4-R7's low bits
     }
 }
 

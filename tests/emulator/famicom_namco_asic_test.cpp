@@ -95,16 +95,10 @@ TEST(FamicomNamco175, RamMirroringAndBoardsBySubmapper) {
     EXPECT_EQ(peek(*n175, 0x7801), 0x42) << "2 KiB mirrored over 0x6000-0x7FFF";
 
     auto n340 = cart_from(make_nes2(210, 128, 128, {2}));
-    n340->write(0xE000, 0xC3);
-    EXPECT_EQ(nametables(*n340), kVerticalArrangement);
-    n340->write(0xE000, 0x03);
-    EXPECT_EQ(nametables(*n340), kSingleScreen0);
-    n340->write(0xE000, 0x83);
-    EXPECT_EQ(nametables(*n340), kSingleScreen1);
-
+    expect_nametables(*n340, 0xE000,
+                      {{0xC3, kVerticalArrangement}, {0x03, kSingleScreen0}, {0x83, kSingleScreen1},
+                       {0x43, kHorizontalArrangement}});
+    // Without a submapper: soldered until bits 6-7 show a 340.
     auto either = cart(210, 128, 128);
-    either->write(0xE000, 0x03);
-    EXPECT_EQ(nametables(*either), kVerticalArrangement) << "soldered until bits 6-7 show a 340";
-    either->write(0xE000, 0x43);
-    EXPECT_EQ(nametables(*either), kHorizontalArrangement);
+    expect_nametables(*either, 0xE000, {{0x03, kVerticalArrangement}, {0x43, kHorizontalArrangement}});
 }

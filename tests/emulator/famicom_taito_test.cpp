@@ -30,9 +30,12 @@ TEST(FamicomTaitoTc0190, BanksAndWhereMirroringLives) {
         EXPECT_EQ(nametables(*c), kVerticalArrangement) << "48: 0xE000 bit 6";
         c->write(0xE000, 0x00);
         EXPECT_EQ(nametables(*c), mapper == 33 ? kVerticalArrangement : kHorizontalArrangement);
-        // 33 decodes 0xC000 as 0x8000 (mask 0xA003); on 48 it is the IRQ.
+        // 33 decodes only 0x8000-0xBFFF, 48 has its IRQ at 0xC000; both
+        // take 0xB001 for 0xA001.
         c->write(0xC000, 0x07);
-        expect_prg(*c, 0x8000, (mapper == 33 ? 7 : 5) * k8K, k8K);
+        expect_prg(*c, 0x8000, 5 * k8K, k8K);
+        c->write(0xB001, 0x22);
+        expect_chr(*c, 0x1400, 0x22 * k1K, k1K);
     }
 }
 
@@ -53,10 +56,7 @@ TEST(FamicomTaitoX1, X1005BanksAndItsKeyedRam) {
     EXPECT_TRUE(ram_keeps(*c, 0x7FFF, 0x43));
     c->write(0x7EF8, 0xA2);
     EXPECT_EQ(peek(*c, 0x7F00), 0xFF);
-    c->write(0x7EF6, 0x01);
-    EXPECT_EQ(nametables(*c), kHorizontalArrangement);
-    c->write(0x7EF6, 0x00);
-    EXPECT_EQ(nametables(*c), kVerticalArrangement);
+    expect_nametables(*c, 0x7EF6, {{0x01, kHorizontalArrangement}, {0x00, kVerticalArrangement}});
 
     auto ciram = cart(207, 128, 256);
     ciram->write(0x7EF0, 0x82);

@@ -21,12 +21,18 @@
 //       addressed (PPU A10-A11; its A12-A13 inputs are grounded), so the
 //       games write the same value to all four; here too the last PPU
 //       access decides.
-// The EEPROMs are not modelled: with one the data line reads 1 (its pull-up).
+// The EEPROM (serial_eeprom.h) holds the PRG RAM the header gives (256 bytes
+// on 16, 128 on 159, the battery standing for it on iNES 1.0 images): 0xD
+// bit 5 drives SCL, bit 6 SDA unless bit 7 releases SDA for the EEPROM to
+// answer; 0x6000-0x7FFF read the data line on bit 4. Without one that bit
+// is open bus.
 //
 // Power-on contents are unknown; here every register starts at 0 and the
 // RAM disabled.
+#include "model/cartridge_model.h"
 #include "model/famicom/boards.h"
 #include "model/famicom/latch_board.h"
+#include "model/famicom/serial_eeprom.h"
 
 namespace devsim {
 namespace {
@@ -35,13 +41,16 @@ enum class FcgChip { either, fcg, lz93d50, lz93d50_ram };
 
 class BandaiFcg : public PagedMapper {
 public:
-    BandaiFcg(CartridgeMemory& memory, const BoardSetup& setup, FcgChip chip) : PagedMapper(memory, setup), chip_(chip) {
+    BandaiFcg(CartridgeMemory& memory, const BoardSetup& setup, FcgChip chip, SerialEeprom::Kind eeprom)
+        : PagedMapper(memory, setup), chip_(chip), eeprom_(memory.prg_ram, eeprom) {
         if (chip_ == FcgChip::lz93d50_ram) decode_ppu_reads(0x0000, k8K);
+        if (has_eeprom()) decode_cpu_reads(0x6000, k8K);
     }
 
     void power_on() override {
         for (uint8_t& r : regs_) r = 0;
         ppu_quarter_ = 0;
+        eeprom_.reset();
         layout();
     }
 
@@ -51,6 +60,12 @@ public:
     }
 
 private:
+    bool has_eeprom() const { return chip_ != FcgChip::fcg && chip_ != FcgChip::lz93d50_ram && !memory_.prg_ram.empty(); }
+
+    uint8_t decoded_cpu_read(uint16_t) override {
+        return static_cast<uint8_t>((kOpenBus & ~0x10) | (eeprom_.sda() ? 0x10 : 0x00));
+    }
+
     uint8_t decoded_ppu_read(uint16_t address) override {
         note_ppu(address);
         return window_ppu_read(address);
@@ -70,6 +85,8 @@ private:
         const bool decoded = chip_ == FcgChip::either ? (low || high) : chip_ == FcgChip::fcg ? low : high;
         if (!decoded) return;
         regs_[address & 0x0F] = value;
+        if ((address & 0x0F) == 0x0D && high && has_eeprom())
+            eeprom_.drive(value & 0x20, (value & 0x80) || (value & 0x40));
         layout();
     }
 
@@ -89,6 +106,7 @@ private:
     }
 
     FcgChip chip_;
+    SerialEeprom eeprom_;
     uint8_t regs_[16] = {};
     uint8_t ppu_quarter_ = 0;
 };
@@ -102,13 +120,13 @@ FcgChip chip_of_16(uint8_t submapper) {
 }  // namespace
 
 std::unique_ptr<Mapper> make_bandai_fcg(CartridgeMemory& memory, const BoardSetup& setup) {
-    return std::make_unique<BandaiFcg>(memory, setup, chip_of_16(memory.submapper));
+    return std::make_unique<BandaiFcg>(memory, setup, chip_of_16(memory.submapper), SerialEeprom::Kind::c24c02);
 }
 std::unique_ptr<Mapper> make_bandai_lz93d50_ram(CartridgeMemory& memory, const BoardSetup& setup) {
-    return std::make_unique<BandaiFcg>(memory, setup, FcgChip::lz93d50_ram);
+    return std::make_unique<BandaiFcg>(memory, setup, FcgChip::lz93d50_ram, SerialEeprom::Kind::c24c02);
 }
 std::unique_ptr<Mapper> make_bandai_lz93d50_24c01(CartridgeMemory& memory, const BoardSetup& setup) {
-    return std::make_unique<BandaiFcg>(memory, setup, FcgChip::lz93d50);
+    return std::make_unique<BandaiFcg>(memory, setup, FcgChip::lz93d50, SerialEeprom::Kind::x24c01);
 }
 
 }  // namespace devsim

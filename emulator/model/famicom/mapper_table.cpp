@@ -53,8 +53,9 @@ const std::vector<MapperInfo>& mapper_table() {
         board(10, "MMC4", make_mmc4),
         board(11, "Color Dreams", make_color_dreams),
         with_chr_ram(board(13, "CPROM", make_cprom), 2 * k8K, false),
-        // The battery bit on these Bandai boards stands for an EEPROM, not RAM.
-        with_ram(board(16, "Bandai FCG", make_bandai_fcg), 0, false),
+        // The battery bit on Bandai's 16 and 159 stands for a serial EEPROM,
+        // whose contents the PRG RAM holds.
+        with_ram(board(16, "Bandai FCG", make_bandai_fcg), 256, false),
         board(18, "SS88006", make_ss88006),
         board(19, "Namco 163", make_namco163),
         board(21, "VRC4", make_vrc2_vrc4(21)),
@@ -107,7 +108,7 @@ const std::vector<MapperInfo>& mapper_table() {
         with_ram(board(153, "Bandai LZ93D50 (8 KiB RAM)", make_bandai_lz93d50_ram), k8K, true),
         board(154, "NAMCOT-3453", make_namcot3453),
         board(158, "Tengen 800037", make_tengen800037),
-        with_ram(board(159, "Bandai LZ93D50 (24C01)", make_bandai_lz93d50_24c01), 0, false),
+        with_ram(board(159, "Bandai LZ93D50 (24C01)", make_bandai_lz93d50_24c01), 128, false),
         board(180, "UNROM (first bank fixed)", make_unrom_180),
         with_ram(board(184, "Sunsoft-1", make_sunsoft1), 0, false),
         board(185, "CNROM (CHR enable)", make_cnrom_185, chr_enable_known),

@@ -30,7 +30,7 @@ public:
 
 private:
     void write_register(uint16_t address, uint8_t value) override {
-        if (address < 0x8000) return;
+        if (address < 0x8000 || (!tc0690_ && address >= 0xC000)) return;
         const uint16_t a = address & (tc0690_ ? 0xE003 : 0xA003);
         if (a < 0x8004) {
             regs_[a & 3] = value;

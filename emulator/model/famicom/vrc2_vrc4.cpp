@@ -38,7 +38,8 @@
 // the whole range. VRC2 has no enable: its RAM board (VRC2c) always answers,
 // and boards without RAM have a one-bit latch at 0x6000-0x6FFF, the chip's
 // unused serial EEPROM port looped back: bit 0 of a read is the last bit
-// written, the other bits are open bus.
+// written, the other bits are open bus. VRC2a's board (22) ties the port's
+// input to ground instead, so there bit 0 always reads 0.
 //
 // Power-on contents are unknown; here every register starts at 0 and VRC4's
 // RAM disabled.
@@ -60,7 +61,7 @@ enum : uint8_t { kA0 = 0x01, kA1 = 0x02, kA2 = 0x04, kA3 = 0x08, kA6 = 0x40, kA7
 struct Board {
     Wiring wiring;
     bool vrc2;
-    bool chr_a10_dropped;  // VRC2a
+    bool vrc2a;  // CHR A10 from the next line up, the EEPROM port grounded
 };
 
 Board board_for(uint16_t mapper, uint8_t submapper) {
@@ -114,7 +115,8 @@ private:
     // 0x6000-0x7FFF: the RAM, or VRC2's latch.
     uint8_t decoded_cpu_read(uint16_t address) override {
         if (board_.vrc2 && memory_.prg_ram.empty())
-            return address < 0x7000 ? static_cast<uint8_t>((kOpenBus & 0xFE) | latch_) : kOpenBus;
+            return address < 0x7000 ? static_cast<uint8_t>((kOpenBus & 0xFE) | (board_.vrc2a ? 0 : latch_))
+                                    : kOpenBus;
         if (address >= 0x7000 && !ram_fills_window()) return kOpenBus;
         return window_cpu_read(address);
     }
@@ -166,7 +168,7 @@ private:
             map_prg_rom(0xE000, k8K, -1);
         }
         for (uint32_t slot = 0; slot < 8; ++slot)
-            map_chr(static_cast<uint16_t>(slot * k1K), k1K, board_.chr_a10_dropped ? chr_[slot] >> 1 : chr_[slot]);
+            map_chr(static_cast<uint16_t>(slot * k1K), k1K, board_.vrc2a ? chr_[slot] >> 1 : chr_[slot]);
         set_nametables(kMirroringControl[mirroring_]);
     }
 

@@ -135,7 +135,7 @@ local function restore(board, name)
         local chip = board.ram.chip
         local part = hex:sub(2 * size * #banks + 1)
         chip.write(part)
-        local back, chip_crc = chip.read()
+        local back, chip_crc = chip.read(part)
         if back ~= part then
             if board.ram_off then board.ram_off() end
             read.stop(string.format("The %s does not read back as %s wrote it. Try again.", chip.what, name))

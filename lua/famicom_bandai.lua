@@ -14,6 +14,7 @@
 local device = require "dump_device"
 local read = require "dump_read"
 local latch = require "famicom_latch"
+local eeprom = require "famicom_eeprom"
 
 -- Where the registers of a bare 16 answer, found by the first switch.
 local bandai = {}
@@ -34,9 +35,28 @@ local function find_base()
         " PRG ROM is 16 KiB.\nAnswer FCG-1 or LZ93D50 to name the chip.")
 end
 
-local function bandai_board(number, submapper, base, name, names, chr_banks)
+-- The header's battery bit for a board whose EEPROM answers.
+local function find_eeprom(board, chip)
+    if not eeprom.answers(chip) then return end
+    board.battery = string.format("%s answers: battery bit set (sram.lua backs it up)", chip)
+end
+
+local function bandai_board(number, submapper, base, name, names, chr_banks, chip)
     local function where(board)
         return base or board.base
+    end
+    local found = not base and function(board)
+        board.base = find_base()
+        board.submapper = board.base == 0x8000 and 5 or 4
+        board.report[#board.report + 1] = { "Registers", string.format("at %04X (%s, submapper %d)",
+            board.base, board.base == 0x8000 and "LZ93D50" or "FCG-1/FCG-2", board.submapper) }
+    end
+    local before = found
+    if chip then
+        before = function(board)
+            if found then found(board) end
+            if where(board) == 0x8000 then find_eeprom(board, chip) end
+        end
     end
     return {
         number = number, submapper = submapper, name = name, maker = "Bandai", chips = names,
@@ -52,12 +72,8 @@ local function bandai_board(number, submapper, base, name, names, chr_banks)
                 device.set("bandai chr", where(board), values)
             end,
         },
-        before = not base and function(board)
-            board.base = find_base()
-            board.submapper = board.base == 0x8000 and 5 or 4
-            board.report[#board.report + 1] = { "Registers", string.format("at %04X (%s, submapper %d)",
-                board.base, board.base == 0x8000 and "LZ93D50" or "FCG-1/FCG-2", board.submapper) }
-        end or nil,
+        before = before or nil,
+        ram = chip and { chip = eeprom.chip(chip) } or nil,
     }
 end
 
@@ -65,9 +81,9 @@ local b70_prg, b70_chr = latch.fixed_last(0xF0, latch.shift(4), 16, 0x0F, latch.
 local b152_prg, b152_chr = latch.fixed_last(0x70, latch.shift(4), 8, 0x0F, latch.shift(0), 16)
 
 return {
-    bandai_board(16, 0, nil, "FCG/LZ93D50", { "Bandai FCG" }, 32),
+    bandai_board(16, 0, nil, "FCG/LZ93D50", { "Bandai FCG" }, 32, "24C02"),
     bandai_board(16, 4, 0x6000, "FCG-1/FCG-2", { "FCG-1", "FCG-2", "FCG" }, 32),
-    bandai_board(16, 5, 0x8000, "LZ93D50", { "LZ93D50" }, 32),
+    bandai_board(16, 5, 0x8000, "LZ93D50", { "LZ93D50" }, 32, "24C02"),
     {
         number = 153, name = "LZ93D50 (SRAM)", maker = "Bandai", chips = { "LZ93D50 SRAM" },
         boards = { "BA-JUMP2" },
@@ -84,7 +100,7 @@ return {
             off = function() device.set("bandai ram", 0x800D, { 0x00 }) end,
         },
     },
-    bandai_board(159, 0, 0x8000, "LZ93D50 (24C01)", { "LZ93D50 24C01" }, 16),
+    bandai_board(159, 0, 0x8000, "LZ93D50 (24C01)", { "LZ93D50 24C01", "X24C01" }, 16, "X24C01"),
     { number = 70, name = "Bandai 74161", maker = "Bandai", prg = b70_prg, chr = b70_chr },
     { number = 152, name = "Bandai 74161 (one-screen)", maker = "Bandai", prg = b152_prg, chr = b152_chr },
 }

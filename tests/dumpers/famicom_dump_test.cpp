@@ -103,8 +103,10 @@ TEST_P(FamicomDump, ImageEqualsTheCartridge) {
     else
         EXPECT_NE(report_value(out, "CHR RAM"), "") << out;
     EXPECT_EQ(report_value(out, "ROM CRC-32").substr(0, 8), crc_text(image, 16)) << out;
-    // Mapper 30's battery bit is its flash, not RAM.
-    EXPECT_EQ(report_value(out, "PRG RAM") == "none", (image[6] & 0x02) == 0 || c.mapper == 30) << out;
+    // Mapper 30's battery bit is its flash, Bandai's an EEPROM, not RAM.
+    EXPECT_EQ(report_value(out, "PRG RAM") == "none",
+              (image[6] & 0x02) == 0 || c.mapper == 30 || !report_value(out, "EEPROM").empty())
+        << out;
     // RAM in banks is found and counted, for the header's RAM size.
     if (c.prg_ram + c.prg_nvram > 0x2000) {
         const std::string kib = std::to_string((c.prg_ram + c.prg_nvram) / 1024) + " KiB in ";
@@ -237,6 +239,8 @@ const Cartridge kCartridges[] = {
     {"bandai_lz93d50_256k_chr_256k", 16, 256, 256, false, false, 0, false, nullptr, 5},
     {"bandai_153_512k_battery", 153, 512, 0, true, false},
     {"bandai_159_128k_chr_128k", 159, 128, 128, false, false},
+    {"bandai_159_eeprom_128k_chr_128k", 159, 128, 128, true, false, 0, false, "X24C01"},
+    {"bandai_lz93d50_eeprom_128k_chr_128k", 16, 128, 128, true, false, 0, false, "LZ93D50", 5, 0, 0x100},
     {"bandai_70_64k_chr_64k", 70, 64, 64, false, false},
     {"bandai_70_256k_chr_128k", 70, 256, 128, false, false},
     {"bandai_152_64k_chr_64k", 152, 64, 64, false, false},

@@ -84,7 +84,8 @@ const BatteryBoard kBatteryBoards[] = {
     {"mmc4", 10, "10", 128, 64, 0, 0, 0, 0x2000},
     {"tksrom", 118, "TKSROM", 256, 128, 0, 0, 0, 0x2000},
     // The Japanese makers' boards: RAM behind a chip's enable, keys or
-    // write protect; the Namco 163's save also holds its chip's 128 bytes.
+    // write protect; the Namco 163's save also holds its chip's 128 bytes;
+    // Bandai's LZ93D50 keeps it in a serial EEPROM.
     {"vrc4c", 21, "21", 128, 128, 2, 0, 0x2000, 0x2000},
     {"vrc6", 24, "VRC6", 128, 128, 0, 0, 0, 0x2000},
     {"vrc7", 85, "85", 128, 128, 2, 0, 0x2000, 0x2000},
@@ -96,6 +97,9 @@ const BatteryBoard kBatteryBoards[] = {
     {"ss88006", 18, "SS88006", 128, 128, 0, 0, 0, 0x2000},
     {"x1_005", 80, "X1-005", 128, 128, 0, 0, 0, 0x80},
     {"x1_017", 82, "X1-017", 128, 128, 0, 0, 0, 0x1400},
+    {"lz93d50_24c02", 16, "LZ93D50", 256, 256, 5, 0, 0x100, 0x100},
+    {"bandai_16_24c02", 16, "16", 128, 128, 0, 0, 0x100, 0x100},
+    {"lz93d50_x24c01", 159, "159", 128, 128, 0, 0, 0x80, 0x80},
 };
 
 INSTANTIATE_TEST_SUITE_P(Boards, SaveRoundTrip, ::testing::ValuesIn(kBatteryBoards),

@@ -5,7 +5,9 @@
 -- boards bank more than 8 KiB through their registers).
 --
 -- A board with RAM banks has them found (see dump_ram); the file holds the
--- banks in order.
+-- banks in order, then the save memory a chip keeps elsewhere (the Namco
+-- 163's 128 bytes, a Bandai serial EEPROM), which is all it holds on a
+-- board without RAM at 0x6000.
 
 local read = require "dump_read"
 local famicom = require "dump_famicom"

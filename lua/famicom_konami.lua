@@ -150,10 +150,16 @@ local function find_wiring(number)
     return vrc.wiring
 end
 
-local function vrc24_ram(number)
+-- A board named by its variant needs no trying.
+local function named_wiring(number, name)
+    vrc.number, vrc.name, vrc.wiring = number, name, WIRINGS[name]
+    return vrc.wiring
+end
+
+local function vrc24_ram(number, name)
     return {
         on = function()
-            local w = find_wiring(number)
+            local w = name and named_wiring(number, name) or find_wiring(number)
             if w.vrc4 then device.set("vrc control", control(w), { 1 }) end
         end,
         off = function()
@@ -163,9 +169,11 @@ local function vrc24_ram(number)
     }
 end
 
-local function vrc24(number, banks_chr)
+local function vrc24(number, banks_chr, name)
+    local w = name and WIRINGS[name]
     return {
-        number = number, name = "VRC2/VRC4", maker = "Konami",
+        number = number, submapper = w and w.submapper, name = name or "VRC2/VRC4", maker = "Konami",
+        chips = name and { name } or nil,
         prg = {
             window = 0x8000, size = 0x2000, banks = 32, least = 8,
             select = function(bank)
@@ -188,13 +196,13 @@ local function vrc24(number, banks_chr)
                 end
             end,
         },
-        ram = vrc24_ram(number),
-        before = function(board)
+        ram = vrc24_ram(number, name),
+        before = not name and function(board)
             board.submapper = vrc.wiring.submapper
             board.name = vrc.name
             board.report[#board.report + 1] = { "Wiring", string.format("%s (submapper %d)", vrc.name,
                 vrc.wiring.submapper) }
-        end,
+        end or nil,
     }
 end
 
@@ -262,15 +270,25 @@ local function vrc7_wiring()
     end
 end
 
+-- The board names of the chip's variants pick a wiring; a bare number
+-- tries the ones it stands for.
 local boards = {
     {
         number = 75, name = "VRC1", maker = "Konami", chips = { "VRC1" },
         prg = one_register(0x8000, 0x8000, 0x2000, 16, 4), chr = vrc1_chr,
     },
     vrc24(21, 64),
-    vrc24(22, 16),
+    vrc24(22, 16, "VRC2a"),
     vrc24(23, 64),
     vrc24(25, 64),
+    vrc24(21, 64, "VRC4a"),
+    vrc24(21, 64, "VRC4c"),
+    vrc24(23, 64, "VRC4f"),
+    vrc24(23, 64, "VRC4e"),
+    vrc24(23, 64, "VRC2b"),
+    vrc24(25, 64, "VRC4b"),
+    vrc24(25, 64, "VRC4d"),
+    vrc24(25, 64, "VRC2c"),
     {
         number = 73, name = "VRC3", maker = "Konami", chips = { "VRC3" },
         prg = one_register(0xF000, 0x8000, 0x4000, 8, 2), chr = FIXED_CHR,
@@ -305,11 +323,5 @@ local boards = {
         end,
     },
 }
-
--- The chip names answer for the number a bare name stands for.
-boards[2].chips = { "VRC4", "VRC4a", "VRC4c" }
-boards[3].chips = { "VRC2", "VRC2a" }
-boards[4].chips = { "VRC4e", "VRC4f", "VRC2b" }
-boards[5].chips = { "VRC4b", "VRC4d", "VRC2c" }
 
 return boards

@@ -12,7 +12,7 @@
 --   73  VRC3: 0xF000 the 16 KiB PRG bank at 0x8000, CHR RAM.
 --   24, 26  VRC6: 0x8000 the 16 KiB PRG bank at 0x8000, 0xD000-0xE003 the
 --       eight 1 KiB CHR banks (26 swaps the chip's A0 and A1), 0xB003 the
---       CHR mode (0: eight 1 KiB banks) and, in bit 7, the PRG RAM.
+--       CHR mode (0x20: eight 1 KiB banks) and, in bit 7, the PRG RAM.
 --   85  VRC7: 0x8000 the 8 KiB PRG bank at 0x8000, 0xA000-0xD0xx the CHR
 --       banks in pairs, the second of each at +0x10 (VRC7a) or +0x08
 --       (VRC7b); 0xE000 bit 7 the PRG RAM.
@@ -208,9 +208,12 @@ end
 
 -- VRC6 ---------------------------------------------------------------------
 
--- The CHR mode register, sent once: it holds the RAM switch too.
+-- The CHR mode register, sent once: it holds the RAM switch too. Mode 0
+-- (eight 1 KiB banks) with bit 5 set, as the games leave it.
+local VRC6_MODE = 0x20
+
 local function vrc6_mode()
-    if not device.held("vrc6 control") then device.set("vrc6 control", 0xB003, { 0x00 }) end
+    if not device.held("vrc6 control") then device.set("vrc6 control", 0xB003, { VRC6_MODE }) end
 end
 
 local function vrc6(number, order, names)
@@ -235,8 +238,8 @@ local function vrc6(number, order, names)
             end,
         },
         ram = {
-            on = function() device.set("vrc6 control", 0xB003, { 0x80 }) end,
-            off = function() device.set("vrc6 control", 0xB003, { 0x00 }) end,
+            on = function() device.set("vrc6 control", 0xB003, { VRC6_MODE + 0x80 }) end,
+            off = function() device.set("vrc6 control", 0xB003, { VRC6_MODE }) end,
         },
     }
 end

@@ -14,12 +14,19 @@
 local device = require "dump_device"
 local read = require "dump_read"
 
-local function prg()
+-- extra: bits 0xE000 holds beside the bank (163: 0x40, sound off).
+local function prg(extra)
     return {
         window = 0x8000, size = 0x2000, banks = 64, least = 4,
-        switch = function(bank) return 0xE000, { bank } end,
+        select = function(bank) device.set("namco e000", 0xE000, { extra + bank }) end,
     }
 end
+
+-- With its sound on, the 163 writes each playing channel's phase back into
+-- its RAM (0x79, 0x7B, 0x7D for channel 8, and so on down), over what a game
+-- saved there: every write to 0xE000 keeps bit 6, sound off, and the first
+-- thing done to the board is to switch it off.
+local SOUND_OFF = 0x40
 
 local function chr(before)
     return {
@@ -43,7 +50,7 @@ end
 local function n175(submapper, name, names, before)
     return {
         number = 210, submapper = submapper, name = name, maker = "Namco", chips = names,
-        prg = prg(), chr = chr(), before = before,
+        prg = prg(0), chr = chr(), before = before,
         ram = submapper ~= 2 and {
             size = 0x800,
             on = function() device.set("n175 ram", 0xC000, { 0x01 }) end,
@@ -56,10 +63,13 @@ return {
     {
         number = 19, name = "Namco 163", maker = "Namco",
         chips = { "Namco 163", "163", "N163", "Namco 129", "129", "Namcot 163" },
-        prg = prg(),
+        prg = prg(SOUND_OFF),
         chr = chr(function() device.set("n163 e800", 0xE800, { 0xC0 }) end),
         ram = {
-            on = function() device.set("n163 f800", 0xF800, { 0x40 }) end,
+            on = function()
+                device.set("namco e000", 0xE000, { SOUND_OFF })
+                device.set("n163 f800", 0xF800, { 0x40 })
+            end,
             off = function() device.set("n163 f800", 0xF800, { 0x00 }) end,
             chip = {
                 size = CHIP_RAM, what = "Namco 163 RAM",

@@ -165,6 +165,27 @@ TEST(DevsimMount, LogShowsEachSectorBeforeTheWriteReturns) {
     EXPECT_EQ(read_direct(m.file("DUMP.ROM"), 0x10, 1)[0], 0x33);
 }
 
+// The host waits out the model's time on every read and every send, and the
+// counters are on disk by the time the call returns.
+TEST(DevsimMount, TimingModelAndCounters) {
+    REQUIRE_FUSE();
+    TempDir folder;
+    const std::string stats = folder.file("stats");
+    DevsimMount m(make_ines(0, 32, 0), "nrom.nes",
+                  {"--read-latency", "30", "--bandwidth", "1000", "--command-latency", "50", "--stats", stats});
+    MOUNT_OR_FAIL(m);
+    EXPECT_EQ(read_file(stats), "reads 0\nbytes-read 0\ncommands 0\nsectors 0\n");
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    EXPECT_EQ(read_direct(m.file("DUMP.ROM"), 0x8000, 0x8000).size(), 0x8000u);  // 30 + 32.768 ms
+    const auto read_done = Clock::now();
+    EXPECT_EQ(send_run(m.file("CMD.CMD"), concat({famicom_init_sector(), famicom_write_sector(0x10, 1)})), 0);
+    const auto send_done = Clock::now();
+    EXPECT_GE(read_done - start, std::chrono::microseconds(62768));
+    EXPECT_GE(send_done - read_done, std::chrono::milliseconds(50));
+    EXPECT_EQ(read_file(stats), "reads 1\nbytes-read 32768\ncommands 1\nsectors 2\n");
+}
+
 TEST(DevsimMount, Faults) {
     REQUIRE_FUSE();
     {

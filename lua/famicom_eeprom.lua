@@ -41,13 +41,18 @@ local function stop(list)
     for _, v in ipairs({ 0, SCL, SDA + SCL }) do list[#list + 1] = v end
 end
 
--- A byte, most significant bit first, then the clock of the EEPROM's
--- acknowledge (not looked at: see acknowledged).
-local function byte(list, value)
+-- A byte's eight bits, most significant first.
+local function bits(list, value)
     for i = 7, 0, -1 do
         local bit = math.floor(value / 2 ^ i) % 2 == 1 and SDA or 0
         for _, v in ipairs({ bit, bit + SCL, bit }) do list[#list + 1] = v end
     end
+end
+
+-- A byte, then the clock of the EEPROM's acknowledge (not looked at: see
+-- acknowledged).
+local function byte(list, value)
+    bits(list, value)
     for _, v in ipairs({ LET_GO, LET_GO + SCL, LET_GO }) do list[#list + 1] = v end
 end
 
@@ -60,10 +65,7 @@ end
 -- Sends list, then a byte whose acknowledge is read: true when the EEPROM
 -- pulled SDA low.
 local function acknowledged(list, value)
-    for i = 7, 0, -1 do
-        local bit = math.floor(value / 2 ^ i) % 2 == 1 and SDA or 0
-        for _, v in ipairs({ bit, bit + SCL, bit }) do list[#list + 1] = v end
-    end
+    bits(list, value)
     list[#list + 1] = LET_GO
     list[#list + 1] = LET_GO + SCL
     send(list)

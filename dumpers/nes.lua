@@ -52,7 +52,7 @@ local function dump(answer)
     -- second read before the test writes over it.
     local chr_is_rom = not ram.test("CHR RAM test at 0000", CHR, nil, true)
     -- Boards that tell their variant by what they carry, or by trying.
-    local facts = { chr_is_rom = chr_is_rom }
+    local facts = { chr_is_rom = chr_is_rom, prg_ram = has_prg_ram }
     if board.before then
         local other = board.before(board, facts)
         if other then
@@ -102,7 +102,7 @@ local function dump(answer)
     for _, bank in ipairs(chr) do crc32.add(chr_crc, bank.crc, #bank.hex / 2) end
     local prg_size, chr_size = prg_crc.length, chr_crc.length
     console.progress(string.format("Writing %s", name))
-    local battery = (has_prg_ram or board.entry.flash) and 1 or 0
+    local battery = (has_prg_ram or board.entry.flash or board.battery) and 1 or 0
     texts[1] = fd_GetNesHead(board.number, 0, battery, answer.vertical and 1 or 0, 0, prg_size / 1024, chr_size / 1024)
     for _, bank in ipairs(prg) do texts[#texts + 1] = bank.hex end
     for _, bank in ipairs(chr) do texts[#texts + 1] = bank.hex end
@@ -125,6 +125,7 @@ local function dump(answer)
     rows[#rows + 1] = { "PRG RAM", has_prg_ram and string.format(
         "%sat %04X, battery bit set; its first ten bytes were put back", banked, ram_at) or "none" }
     if board.entry.flash then rows[#rows + 1] = { "PRG flash", "saves go to the PRG ROM itself: battery bit set" } end
+    if board.battery then rows[#rows + 1] = { "EEPROM", board.battery } end
     for _, row in ipairs(board.report) do rows[#rows + 1] = row end
     rows[#rows + 1] = { "ROM CRC-32", crc32.hex(rom_crc) .. " (PRG and CHR, without the header)" }
     rows[#rows + 1] = { "Mirroring", answer.vertical and "vertical" or "horizontal" }

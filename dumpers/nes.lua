@@ -1,6 +1,7 @@
--- Dumps a Famicom/NES cartridge to an iNES image file.
+-- Dumps a Famicom/NES cartridge to an NES image file.
 -- Run it with "do dumpers/nes.lua"; it asks for the mapper number, the file
--- name and, for boards that solder it, the mirroring.
+-- name and, for boards that solder it, the mirroring; a last word ines1 asks
+-- for the old iNES header.
 
 -- The shared modules sit in lua/ beside the program. Lua's own loader does
 -- not know the program's folder, and takes paths as the system writes them.
@@ -17,6 +18,7 @@ local famicom = require "dump_famicom"
 local crc32 = require "dump_crc32"
 local file = require "dump_file"
 local console = require "dump_console"
+local known = require "dump_known"
 
 local DEFAULT_FILE = "cart.nes"
 local PRG_RAM = 0x6000
@@ -26,9 +28,10 @@ local function usage()
     print("Mappers: " .. famicom.board_list() .. ".")
     print("Answer with the mapper number, then the image file (" .. DEFAULT_FILE .. " unless named)")
     print("and h or v, the mirroring of boards that solder it (h unless named).")
+    print("A last word ines1 writes the old iNES header instead of NES 2.0.")
 end
 
--- "MAPPER [FILE] [h|v]", the last two in either order.
+-- "MAPPER [FILE] [h|v] [ines1]", the words after the mapper in any order.
 local function parse(words)
     local answer = { file = DEFAULT_FILE, vertical = false }
     if not words or #words == 0 then return nil, "No answer: nothing was dumped." end
@@ -41,6 +44,8 @@ local function parse(words)
         local word = words[i]
         if word:lower() == "h" or word:lower() == "v" then
             answer.vertical = word:lower() == "v"
+        elseif word:lower() == "ines1" then
+            answer.ines1 = true
         elseif not named then
             answer.file, named = word, true
         else
@@ -111,9 +116,17 @@ local function dump(answer, board)
     for _, bank in ipairs(prg) do crc32.add(prg_crc, bank.crc, #bank.hex / 2) end
     for _, bank in ipairs(chr) do crc32.add(chr_crc, bank.crc, #bank.hex / 2) end
     local prg_size, chr_size = prg_crc.length, chr_crc.length
+    local set = known.open(function(line)
+        console.clear_progress()
+        print(line)
+    end)
+    local head, fields, header_rows, note = known.nes_header(set, {
+        mapper = board.number, vertical = answer.vertical, ines1 = answer.ines1,
+        prg_crc = prg_crc.value, prg_size = prg_size, chr_crc = chr_crc.value, chr_size = chr_size,
+        prg_ram = has_prg_ram and 0x2000 or 0,
+    })
     console.progress(string.format("Writing %s", name))
-    texts[1] = fd_GetNesHead(board.number, 0, has_prg_ram and 1 or 0, answer.vertical and 1 or 0, 0,
-        prg_size / 1024, chr_size / 1024)
+    texts[1] = head
     for _, bank in ipairs(prg) do texts[#texts + 1] = bank.hex end
     for _, bank in ipairs(chr) do texts[#texts + 1] = bank.hex end
     local size = file.write(name, texts)
@@ -133,10 +146,14 @@ local function dump(answer, board)
     rows[#rows + 1] = { "PRG RAM", has_prg_ram and "at 6000, battery bit set; its first ten bytes were put back"
         or "none" }
     rows[#rows + 1] = { "ROM CRC-32", crc32.hex(rom_crc) .. " (PRG and CHR, without the header)" }
-    rows[#rows + 1] = { "Mirroring", answer.vertical and "vertical" or "horizontal" }
+    rows[#rows + 1] = { "Mirroring", known.mirroring_text(fields) }
+    for _, row in ipairs(header_rows) do rows[#rows + 1] = row end
     rows[#rows + 1] = { "File", string.format("%s, %d bytes", name, size) }
     rows[#rows + 1] = { "Time", console.speed(prg_size + chr_size, elapsed) }
     console.report(rows)
+    if note then print(note) end
+    local verdict = known.verdict(set, rom_crc, prg_size + chr_size)
+    if verdict then print(verdict) end
 end
 
 local function main()

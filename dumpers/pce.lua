@@ -15,6 +15,7 @@ local hucard = require "dump_hucard"
 local crc32 = require "dump_crc32"
 local file = require "dump_file"
 local console = require "dump_console"
+local known = require "dump_known"
 
 local DEFAULT_FILE = "cart.pce"
 
@@ -52,6 +53,10 @@ local function dump(name)
         crc32.add(image_crc, piece.crc, #piece.hex / 2)
         texts[#texts + 1] = piece.hex
     end
+    local set = known.open(function(line)
+        console.clear_progress()
+        print(line)
+    end)
     console.progress(string.format("Writing %s", name))
     local size = file.write(name, texts)
     local elapsed = clock()
@@ -63,6 +68,8 @@ local function dump(name)
         { "Time", console.speed(layout.size, elapsed) .. string.format(" (%s read from the card)",
             console.kib(read_bytes)) },
     })
+    local verdict = known.verdict(set, image_crc.value, layout.size)
+    if verdict then print(verdict) end
 end
 
 local function main()

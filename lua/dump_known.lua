@@ -1,0 +1,72 @@
+-- What the databases say about a dump: the header a Famicom/NES image gets,
+-- and whether the image is a known-good dump.
+
+local databases = require "dump_databases"
+local header = require "dump_nes_header"
+local crc32 = require "dump_crc32"
+
+local known = {}
+
+-- Reads the databases; lines about skipped files go to say.
+function known.open(say)
+    return databases.open(say)
+end
+
+-- The verdict line for an image with this CRC-32 (a number) and size, or
+-- nil when there is no database to ask.
+function known.verdict(set, crc, size)
+    if #set.files == 0 then return nil end
+    local match = databases.verify(set, crc32.hex(crc), size)
+    if match then return string.format("Verified    %s in %s", match.game, match.file) end
+    return "Not in the databases: a new or a bad dump; dump it again to compare"
+end
+
+local MIRRORING = { [0] = "horizontal", [1] = "vertical", [8] = "four-screen", [9] = "four-screen" }
+
+function known.mirroring_text(fields)
+    return MIRRORING[fields.mirroring] or "horizontal"
+end
+
+-- The header of a Famicom/NES dump. dump holds what the dump found: mapper,
+-- vertical, prg_crc, prg_size, chr_crc, chr_size (0 for CHR RAM),
+-- prg_ram (bytes found at 6000, 0 for none), ines1 (the old form asked
+-- for). Returns the header's hex text, its fields, the report rows about it,
+-- and a line to print when the database overrules the mapper answer.
+function known.nes_header(set, dump)
+    local fields = {
+        mapper = dump.mapper,
+        submapper = 0,
+        prg_size = dump.prg_size,
+        chr_size = dump.chr_size,
+        -- RAM kept alive by a battery is what the battery bit stands for.
+        prg_nvram = dump.prg_ram,
+        chr_ram = dump.chr_size == 0 and 0x2000 or 0,
+        mirroring = dump.vertical and 1 or 0,
+        battery = dump.prg_ram > 0,
+    }
+    local rows, note = {}, nil
+    local entry = databases.header_entry(set, crc32.hex(dump.prg_crc), dump.prg_size, crc32.hex(dump.chr_crc),
+        dump.chr_size)
+    if entry then
+        fields = header.from_entry(entry)
+        -- The image holds PRG and CHR alone: a trainer or miscellaneous ROMs
+        -- announced in the header would shift or invent data.
+        fields.trainer, fields.misc_roms = false, 0
+        if fields.mapper ~= dump.mapper then
+            note = string.format("The header database says mapper %s, not %d as answered: the header follows the database.",
+                header.mapper_text(fields), dump.mapper)
+        end
+    end
+    local hex
+    if dump.ines1 then
+        hex = header.ines1(fields)
+        rows[#rows + 1] = { "Header", string.format("iNES, mapper %d", fields.mapper % 256) }
+    else
+        hex = header.nes2(fields)
+        rows[#rows + 1] = { "Header", "NES 2.0, mapper " .. header.mapper_text(fields) }
+    end
+    if entry then rows[#rows + 1] = { "Header", "from the header database" } end
+    return hex, fields, rows, note
+end
+
+return known

@@ -24,6 +24,11 @@ local TRAINER = 512
 -- Copiers put 512 bytes before a HuCard's image; cards come in 8 KiB steps.
 local COPIER_HEADER = 512
 
+-- Labels in the column the verdict line uses ("Verified    ...").
+local function report(rows)
+    for _, row in ipairs(rows) do print(string.format("%-12s%s", row[1], row[2])) end
+end
+
 local function read_whole(name)
     local handle, why = io.open(name, "rb")
     if not handle then return nil, why end
@@ -123,7 +128,7 @@ local function check_nes(name, bytes, set, rows)
             #rom > fields.prg_size + fields.chr_size)
         for _, row in ipairs(header_rows) do rows[#rows + 1] = row end
     end
-    console.report(rows)
+    report(rows)
     local verdict = known.verdict(set, bytes_crc.of(rom), #rom)
     if verdict then print(verdict) end
     if not corrected then return end
@@ -146,7 +151,7 @@ local function check_plain(bytes, set, rows, skip, note)
     local crc = bytes_crc.of(image)
     rows[#rows + 1] = { "CRC-32", crc32.hex(crc) .. (note or "") }
     rows[#rows + 1] = { "Size", string.format("%d bytes", #image) }
-    console.report(rows)
+    report(rows)
     local verdict = known.verdict(set, crc, #image)
     if verdict then print(verdict) end
 end

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "crc32.h"
@@ -24,7 +25,7 @@ std::shared_ptr<CaldrinRunner> linux_program() {
 std::vector<std::shared_ptr<CaldrinRunner>> every_program() { return available_runners(); }
 
 void copy_scripts(const devsim_test::DevsimMount& mount) {
-    for (const char* script : {"nes.lua", "pce.lua", "sram.lua"})
+    for (const char* script : {"nes.lua", "pce.lua", "sram.lua", "verify.lua"})
         write_file(mount.work() + "/" + script, read_file(program_folder() + "/dumpers/" + script));
 }
 
@@ -76,4 +77,24 @@ std::string words(const std::string& text) {
     }
     while (!result.empty() && result.back() == ' ') result.pop_back();
     return result;
+}
+
+Nes2Header dumped_header(int mapper, uint32_t prg_kib, uint32_t chr_kib, bool battery, bool vertical) {
+    Nes2Header h;
+    h.mapper = mapper;
+    h.prg_rom = prg_kib * 1024;
+    h.chr_rom = chr_kib * 1024;
+    h.prg_nvram = battery ? 8192 : 0;
+    h.chr_ram = chr_kib == 0 ? 8192 : 0;
+    h.battery = battery;
+    h.vertical = vertical;
+    return h;
+}
+
+void expect_nes_dump(const std::vector<uint8_t>& dumped, const std::vector<uint8_t>& cartridge,
+                     const Nes2Header& header, const std::string& out) {
+    ASSERT_EQ(dumped.size(), cartridge.size()) << out;
+    EXPECT_TRUE(std::equal(dumped.begin() + 16, dumped.end(), cartridge.begin() + 16))
+        << "the dump differs from the cartridge image\n" << out;
+    EXPECT_EQ(describe(read_nes2_header(dumped)), describe(header)) << out;
 }

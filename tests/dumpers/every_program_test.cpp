@@ -25,7 +25,7 @@ TEST(EveryProgram, DumpsACartridgeAndACard) {
             const std::string out = run_session(*runner, mount, dump_command("nes.lua", "4 game.nes"));
             const auto dumped = work_file(mount, "game.nes");
             ASSERT_TRUE(dumped) << out;
-            EXPECT_TRUE(*dumped == cartridge) << out;
+            expect_nes_dump(*dumped, cartridge, dumped_header(4, 128, 128, true, false), out);
         }
         {
             DevsimMount mount(card, "card.pce");

@@ -1,6 +1,6 @@
 // nes.lua against the emulated boards: every mapper it knows, cartridges of
 // the sizes that stress the size detection, dumped and compared byte for
-// byte with the image the emulator serves, header included.
+// byte with the image the emulator serves, the header read field by field.
 
 #include <gtest/gtest.h>
 
@@ -61,8 +61,8 @@ TEST_P(FamicomDump, ImageEqualsTheCartridge) {
 
     const auto dumped = work_file(mount, "game.nes");
     ASSERT_TRUE(dumped) << out;
-    ASSERT_EQ(dumped->size(), image.size()) << out;
-    EXPECT_TRUE(*dumped == image) << "the dump differs from the cartridge image\n" << out;
+    expect_nes_dump(*dumped, image, dumped_header(c.mapper, c.prg_kib, c.chr_kib, c.battery, c.vertical), out);
+    EXPECT_EQ(report_value(out, "Header"), "NES 2.0, mapper " + std::to_string(c.mapper) + ".0") << out;
 
     EXPECT_EQ(report_value(out, "Mapper").substr(0, 2), std::to_string(c.mapper) + " ") << out;
     const size_t prg = c.prg_kib * 1024, chr = c.chr_kib * 1024;

@@ -55,6 +55,7 @@ struct Answer {
     const char* input;    // what follows "do nes.lua"
     const char* message;  // part of what the script says
     const char* written;  // the image file it writes, or nullptr
+    bool ines1 = false;   // the old header asked for
 };
 
 class NesAnswer : public ::testing::TestWithParam<Answer> {};
@@ -75,7 +76,11 @@ TEST_P(NesAnswer, IsTakenOrTurnedDown) {
         const auto file = work_file(mount, name);
         EXPECT_EQ(file.has_value(), expected) << name << "\n" << out;
         if (expected && file) {
-            EXPECT_TRUE(*file == image) << out;
+            // The old header is the one the emulator's image carries.
+            if (a.ines1)
+                EXPECT_TRUE(*file == image) << out;
+            else
+                expect_nes_dump(*file, image, dumped_header(0, 32, 8, false, false), out);
         }
     }
 }
@@ -86,6 +91,7 @@ const Answer kAnswers[] = {
     {"unknown_mapper", "5 game.nes\n", "Mapper 5 is not one this dumper knows", nullptr},
     {"not_a_number", "mmc1 game.nes\n", "\"mmc1\" is not a mapper number", nullptr},
     {"two_names", "0 game.nes other.nes\n", "What is \"other.nes\"?", nullptr},
+    {"ines1_last_word", "0 game.nes ines1\n", "Header      iNES, mapper 0", "game.nes", true},
     {"empty_line", "\n", "No answer: nothing was dumped.", nullptr},
     {"end_of_input", "", "No answer: nothing was dumped.", nullptr},
 };

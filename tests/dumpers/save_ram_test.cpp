@@ -43,7 +43,7 @@ TEST_P(SaveRoundTrip, SaveGoesInSurvivesADumpAndComesBackOut) {
     EXPECT_TRUE(*backup == save) << out;
     const auto dumped = work_file(mount, "game.nes");
     ASSERT_TRUE(dumped) << out;
-    EXPECT_TRUE(*dumped == image) << out;
+    expect_nes_dump(*dumped, image, dumped_header(mapper, mapper == 0 ? 32 : 128, 8, true, false), out);
 }
 
 // The boards that keep saves: none (plain RAM), MMC1, MMC3.

@@ -122,7 +122,7 @@ local function check_nes(name, bytes, set, rows)
         (fields.trainer and " and the trainer)" or ")") }
     rows[#rows + 1] = { "ROM size", string.format("%d bytes", #rom) }
     local corrected
-    if #set.files > 0 then
+    if databases.has(set, "header") then
         local header_rows
         header_rows, corrected = check_header(set, bytes:sub(1, HEADER), rom, fields.trainer,
             #rom > fields.prg_size + fields.chr_size)

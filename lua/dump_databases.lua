@@ -108,6 +108,14 @@ function databases.open(say)
     return set
 end
 
+-- Whether any file read is of that form ("logiqx" or "header").
+function databases.has(set, form)
+    for _, file in ipairs(set.files) do
+        if file.form == form then return true end
+    end
+    return false
+end
+
 -- A number attribute, or nil.
 local function number(attributes, name)
     return tonumber(attributes[name] or "")

@@ -1,5 +1,6 @@
 # make bench: micro benchmarks of the hot loops, then the program against dd
-# on the device emulator (bench/end_to_end.py). A Release build of its own.
+# on the device emulator (bench/end_to_end.py), then the dump databases' lookups
+# on 10 MB files (bench/database_lookup.py). A Release build of its own.
 DEB_PACKAGES += libbenchmark-dev time python3 strace
 BENCH_BUILD ?= build-bench
 BENCH_ROUNDS ?= 15
@@ -12,3 +13,4 @@ bench: deps
 	$(BENCH_BUILD)/caldrin_micro_bench --benchmark_repetitions=5 \
 		--benchmark_display_aggregates_only=true
 	python3 bench/end_to_end.py --build $(BENCH_BUILD) --rounds $(BENCH_ROUNDS)
+	python3 bench/database_lookup.py --build $(BENCH_BUILD)

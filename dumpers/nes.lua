@@ -3,33 +3,18 @@
 -- name and, for boards that solder it, the mirroring; a last word ines1 asks
 -- for the old iNES header.
 
--- The shared modules sit in lua/ beside the program. Lua's own loader does
--- not know the program's folder, and takes paths as the system writes them.
-do
-    local separator = package.config:sub(1, 1)
-    local folder = fd_GetPath()
-    if folder:sub(-1) ~= separator then folder = folder .. separator end
-    package.path = folder .. "lua" .. separator .. "?.lua;" .. package.path
-end
-
 local read = require "dump_read"
 local banks = require "dump_banks"
 local famicom = require "dump_famicom"
 local crc32 = require "dump_crc32"
 local file = require "dump_file"
 local console = require "dump_console"
+local device = require "dump_device"
 local known = require "dump_known"
 
 local DEFAULT_FILE = "cart.nes"
 local PRG_RAM = 0x6000
 local CHR = 0x0000
-
-local function usage()
-    print("Mappers: " .. famicom.board_list() .. ".")
-    print("Answer with the mapper number, then the image file (" .. DEFAULT_FILE .. " unless named)")
-    print("and h or v, the mirroring of boards that solder it (h unless named).")
-    print("A last word ines1 writes the old iNES header instead of NES 2.0.")
-end
 
 -- "MAPPER [FILE] [h|v] [ines1]", the words after the mapper in any order.
 local function parse(words)
@@ -38,6 +23,11 @@ local function parse(words)
     answer.mapper = tonumber(words[1])
     if not answer.mapper or answer.mapper % 1 ~= 0 then
         return nil, '"' .. words[1] .. '" is not a mapper number: nothing was dumped.'
+    end
+    answer.board = famicom.board(answer.mapper)
+    if not answer.board then
+        return nil, string.format("Mapper %d is not one this dumper knows (%s): nothing was dumped.", answer.mapper,
+            famicom.board_list())
     end
     local named
     for i = 2, #words do
@@ -61,7 +51,7 @@ local function keeping_ten_bytes(what, address, test)
     local saved = read.at(what, address, 10)
     local result = test()
     return result, function()
-        fd_CpuWriteAscii(address, saved)
+        device.write(address, saved)
         local back = read.at(what, address, 10)
         if back ~= saved then
             read.stop(string.format("The RAM at %04X did not take its first ten bytes back (%s written, %s read).",
@@ -70,18 +60,17 @@ local function keeping_ten_bytes(what, address, test)
     end
 end
 
-local function dump(answer, board)
+local function dump(answer)
     local clock = console.clock()
-    local name = answer.file
-    file.remove(name)
+    local name, board = answer.file, answer.board
 
     -- What memories the board carries, before any bank is touched.
     if board.ram_on then board.ram_on() end
     local has_prg_ram, put_back = keeping_ten_bytes("PRG RAM test at 6000", PRG_RAM,
-        function() return fd_CheckSRAM() == 1 end)
+        device.check_ram)
     if has_prg_ram then put_back() end
     local chr_is_rom, put_back_chr = keeping_ten_bytes("CHR RAM test at 0000", CHR,
-        function() return fd_CheckVROM() == 1 end)
+        device.check_video_ram)
     if not chr_is_rom then put_back_chr() end
 
     local prg_kib, chr_kib = 0, 0
@@ -97,7 +86,7 @@ local function dump(answer, board)
         prg_kib = bytes / 1024
         show()
     end)
-    prg_kib = prg_banks * board.prg.unit / 1024
+    prg_kib = prg_banks * board.prg.size / 1024
     show()
     local chr = {}
     if chr_is_rom then
@@ -106,7 +95,7 @@ local function dump(answer, board)
             chr_kib = bytes / 1024
             show()
         end)
-        chr_kib = chr_banks * board.chr.unit / 1024
+        chr_kib = chr_banks * board.chr.size / 1024
         show()
     end
     if has_prg_ram and board.ram_off then board.ram_off() end
@@ -129,7 +118,7 @@ local function dump(answer, board)
     texts[1] = head
     for _, bank in ipairs(prg) do texts[#texts + 1] = bank.hex end
     for _, bank in ipairs(chr) do texts[#texts + 1] = bank.hex end
-    local size = file.write(name, texts)
+    local size = file.replace(name, texts)
     local elapsed = clock()
     console.clear_progress()
 
@@ -150,35 +139,24 @@ local function dump(answer, board)
     for _, row in ipairs(header_rows) do rows[#rows + 1] = row end
     rows[#rows + 1] = { "File", string.format("%s, %d bytes", name, size) }
     rows[#rows + 1] = { "Time", console.speed(prg_size + chr_size, elapsed) }
-    console.report(rows)
-    if note then print(note) end
-    local verdict = known.verdict(set, rom_crc, prg_size + chr_size)
-    if verdict then print(verdict) end
+    rows.after = { note }
+    rows.after[#rows.after + 1] = known.verdict(set, rom_crc, prg_size + chr_size)
+    return rows
 end
 
-local function main()
-    print("Famicom/NES cartridge dump")
-    usage()
-    local answer, why = parse(console.ask("Mapper [file] [h|v]: "))
-    if not answer then
-        print(why)
-        return
-    end
-    local board = famicom.board(answer.mapper)
-    if not board then
-        print(string.format("Mapper %d is not one this dumper knows (%s): nothing was dumped.", answer.mapper,
-            famicom.board_list()))
-        return
-    end
-    if not read.device_answers(0x8000) then
-        print("No dumper answers: select one with init (list shows them). Nothing was dumped.")
-        return
-    end
-    local ok, message = read.catch(function() dump(answer, board) end)
-    if not ok then
-        console.failed("Dump stopped. " .. message,
-            answer.file .. " was not written.")
-    end
-end
-
-main()
+console.run({
+    title = "Famicom/NES cartridge dump",
+    intro = {
+        "Mappers: " .. famicom.board_list() .. ".",
+        "Answer with the mapper number, then the image file (" .. DEFAULT_FILE .. " unless named)",
+        "and h or v, the mirroring of boards that solder it (h unless named).",
+        "A last word ines1 writes the old iNES header instead of NES 2.0.",
+    },
+    question = "Mapper [file] [h|v]: ",
+    parse = parse,
+    device = "famicom",
+    nothing = "Nothing was dumped.",
+    stopped = "Dump stopped. ",
+    file = function(answer) return answer.file end,
+    body = dump,
+})

@@ -1,16 +1,6 @@
 -- Dumps a PC Engine HuCard to a .pce image (no header).
 -- Run it with "do dumpers/pce.lua"; it asks for the file name.
 
--- The shared modules sit in lua/ beside the program. Lua's own loader does
--- not know the program's folder, and takes paths as the system writes them.
-do
-    local separator = package.config:sub(1, 1)
-    local folder = fd_GetPath()
-    if folder:sub(-1) ~= separator then folder = folder .. separator end
-    package.path = folder .. "lua" .. separator .. "?.lua;" .. package.path
-end
-
-local read = require "dump_read"
 local hucard = require "dump_hucard"
 local crc32 = require "dump_crc32"
 local file = require "dump_file"
@@ -19,31 +9,35 @@ local known = require "dump_known"
 
 local DEFAULT_FILE = "cart.pce"
 
-local function dump(name)
-    local clock = console.clock()
-    file.remove(name)
+local function parse(words)
+    if not words then return nil, "No answer: nothing was dumped." end
+    if #words > 1 then
+        return nil, "One file name, please (put it in double quotes if it holds blanks). Nothing was dumped."
+    end
+    return { file = words[1] or DEFAULT_FILE }
+end
 
+local function dump(answer)
+    local clock = console.clock()
+    local name = answer.file
     local blocks = hucard.read_space(function(done, total)
         console.progress(string.format("Reading the card: %d of %d KiB", done / 1024, total / 1024))
     end)
     local layout = hucard.layout(blocks)
-    local pieces = {}
-    for _, i in ipairs(layout.order) do pieces[#pieces + 1] = blocks[i] end
+    local pieces = hucard.pieces(blocks, layout)
     local read_bytes = 0x100000
     if layout.maybe_large then
-        local banks = hucard.read_banks(blocks, function(done, total)
+        local banks, looked_at = hucard.read_banks(blocks, function(done, total)
             console.progress(string.format("Reading the banks of the large card: %d of %d KiB", done / 1024,
                 total / 1024))
         end)
+        read_bytes = read_bytes + looked_at
         if banks then
             for _, bank in ipairs(banks) do
                 for _, block in ipairs(bank) do pieces[#pieces + 1] = block end
             end
-            layout.size = #pieces * 0x8000
+            layout.size = read_bytes
             layout.note = "512 KiB fixed and four banks of 512 KiB"
-            read_bytes = layout.size
-        else
-            read_bytes = read_bytes + 0x80000
         end
     end
 
@@ -58,40 +52,28 @@ local function dump(name)
         print(line)
     end)
     console.progress(string.format("Writing %s", name))
-    local size = file.write(name, texts)
+    local size = file.replace(name, texts)
     local elapsed = clock()
     console.clear_progress()
-    console.report({
+    local rows = {
         { "HuCard", string.format("%s (%s)", console.kib(layout.size), layout.note) },
         { "CRC-32", crc32.hex(image_crc.value) },
         { "File", string.format("%s, %d bytes", name, size) },
         { "Time", console.speed(layout.size, elapsed) .. string.format(" (%s read from the card)",
             console.kib(read_bytes)) },
-    })
-    local verdict = known.verdict(set, image_crc.value, layout.size)
-    if verdict then print(verdict) end
+    }
+    rows.after = { known.verdict(set, image_crc.value, layout.size) }
+    return rows
 end
 
-local function main()
-    print("PC Engine HuCard dump")
-    print("Answer with the image file (" .. DEFAULT_FILE .. " unless named).")
-    local words = console.ask("File: ")
-    if not words then
-        print("No answer: nothing was dumped.")
-        return
-    end
-    if #words > 1 then
-        print('One file name, please (put it in double quotes if it holds blanks). Nothing was dumped.')
-        return
-    end
-    local name = words[1] or DEFAULT_FILE
-    if not hucard.device_answers() then
-        print("No HuCard dumper answers (the selected dumper shows no 1 MiB card space): select one with" ..
-            " init (list shows them). Nothing was dumped.")
-        return
-    end
-    local ok, message = read.catch(function() dump(name) end)
-    if not ok then console.failed("Dump stopped. " .. message, name .. " was not written.") end
-end
-
-main()
+console.run({
+    title = "PC Engine HuCard dump",
+    intro = { "Answer with the image file (" .. DEFAULT_FILE .. " unless named)." },
+    question = "File: ",
+    parse = parse,
+    device = "pc engine",
+    nothing = "Nothing was dumped.",
+    stopped = "Dump stopped. ",
+    file = function(answer) return answer.file end,
+    body = dump,
+})

@@ -3,16 +3,9 @@
 -- it needs no dumper. The file itself is only read: a corrected header goes
 -- into a copy beside it.
 
--- The shared modules sit in lua/ beside the program. Lua's own loader does
--- not know the program's folder, and takes paths as the system writes them.
-do
-    local separator = package.config:sub(1, 1)
-    local folder = fd_GetPath()
-    if folder:sub(-1) ~= separator then folder = folder .. separator end
-    package.path = folder .. "lua" .. separator .. "?.lua;" .. package.path
-end
-
 local console = require "dump_console"
+local file = require "dump_file"
+local read = require "dump_read"
 local crc32 = require "dump_crc32"
 local bytes_crc = require "dump_crc32_bytes"
 local databases = require "dump_databases"
@@ -43,32 +36,6 @@ end
 
 local function bytes_of(hex)
     return (hex:gsub("%x%x", function(pair) return string.char(tonumber(pair, 16)) end))
-end
-
--- Writes bytes as name through a temporary file beside it, so that name is
--- either its old self or the whole new content.
-local function write_whole(name, bytes)
-    local temporary = name .. ".tmp"
-    local handle, why = io.open(temporary, "wb")
-    if not handle then return false, why end
-    local ok, failure = handle:write(bytes)
-    if ok then ok, failure = handle:flush() end
-    local closed = handle:close()
-    if not ok or not closed then
-        os.remove(temporary)
-        return false, failure or "the file could not be closed (is the disk full?)"
-    end
-    local renamed, rename_why = os.rename(temporary, name)
-    if not renamed then
-        -- Windows does not rename over an existing file.
-        os.remove(name)
-        renamed, rename_why = os.rename(temporary, name)
-    end
-    if not renamed then
-        os.remove(temporary)
-        return false, rename_why
-    end
-    return true
 end
 
 -- The header fields that differ, as "mapper 1.0 (database 4.0)".
@@ -138,11 +105,11 @@ local function check_nes(name, bytes, set, rows)
         print(copy .. " was not written.")
         return
     end
-    local ok, why = write_whole(copy, bytes_of(corrected) .. bytes:sub(HEADER + 1))
+    local ok, why = read.catch(function() file.replace_bytes(copy, bytes_of(corrected) .. bytes:sub(HEADER + 1)) end)
     if ok then
         print(string.format("Wrote %s, %d bytes; %s is as it was.", copy, #bytes, name))
     else
-        print(string.format("%s was not written: %s", copy, tostring(why)))
+        print(string.format("%s was not written: %s", copy, why))
     end
 end
 

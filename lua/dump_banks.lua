@@ -3,7 +3,9 @@
 -- start of the chip again. So the banks are read from 0 upward, and at every
 -- power of two k the chip is taken to end when bank k shows bank 0 again and
 -- bank k + 1 shows bank 1 (two banks, so that one bank repeated inside a
--- game does not cut it short).
+-- game does not cut it short; boards whose banks are 32 KiB compare one).
+-- Those banks are read once for the comparison; a read that shows a new
+-- bank counts as the first of its two.
 
 local read = require "dump_read"
 
@@ -16,10 +18,12 @@ end
 
 -- memory: {
 --   name      "PRG ROM", used in messages
---   unit      bytes in one bank
---   first_check  the smallest bank count the memory can have (a power of two)
---   most      how many banks the board can reach (a power of two)
---   select(i) switches to bank i and returns the address it shows at
+--   size      bytes in one bank
+--   least     the smallest bank count the memory can have (a power of two)
+--   banks     how many banks the board can reach (a power of two)
+--   check     banks compared at each power of two (2 unless given)
+--   select(i, again) brings bank i in and returns the address it shows at;
+--             again is true when the registers must be sent afresh
 --   seen(hex) optional, told what every read returned
 -- }
 -- progress(bytes) is called as banks come in.
@@ -27,29 +31,39 @@ end
 function banks.read(memory, progress)
     local got = {}
     local bytes_read = 0
-    local function bank(i)
-        if not got[i] then
-            local what = string.format("%s bank %d (%d KiB banks)", memory.name, i, memory.unit / 1024)
-            local hex, crc = read.block(what, memory.unit, function() return memory.select(i) end,
-                memory.seen)
-            got[i] = { hex = hex, crc = crc }
-            bytes_read = bytes_read + memory.unit
-            if progress then progress(bytes_read) end
-        end
-        return got[i]
+    local function bank(i, first)
+        local what = string.format("%s bank %d (%d KiB banks)", memory.name, i, memory.size / 1024)
+        local hex, crc = read.block(what, memory.size, function(again) return memory.select(i, again) end,
+            memory.seen, first)
+        got[i] = { hex = hex, crc = crc }
+        bytes_read = bytes_read + memory.size
+        if progress then progress(bytes_read) end
+    end
+    -- One read of bank i, or nil when it failed.
+    local function glance(i)
+        local hex = read.once(memory.select(i, false), memory.size)
+        if memory.seen then memory.seen(hex) end
+        return hex
     end
 
-    local count = memory.most
-    for i = 0, memory.most - 1 do
-        if i >= memory.first_check and i > 0 and is_power_of_two(i) then
-            local repeats = bank(i).hex == bank(0).hex
-            if repeats and i >= 2 then repeats = bank(i + 1).hex == bank(1).hex end
-            if repeats then
-                count = i
-                break
+    local count = memory.banks
+    local check = memory.check or 2
+    for i = 0, memory.banks - 1 do
+        if i >= memory.least and i > 0 and is_power_of_two(i) then
+            local compared = math.min(i, check)
+            local looks = {}
+            for j = 0, compared - 1 do
+                looks[j] = glance(i + j)
+                if looks[j] ~= got[j].hex then break end
+                if j == compared - 1 then count = i end
+            end
+            if count == i then break end
+            -- Bank i + j is the one selected now: its read comes first.
+            for j = #looks, 0, -1 do
+                if looks[j] then bank(i + j, looks[j]) end
             end
         end
-        bank(i)
+        if not got[i] then bank(i) end
     end
 
     local list = {}

@@ -1,5 +1,10 @@
 -- What the dumpers say and ask: the one question, the progress line that
--- rewrites itself, the closing report, and the clock behind its speed.
+-- rewrites itself, the closing report, and the clock behind its speed; and
+-- the run every dumper makes of them (console.run).
+
+local device = require "dump_device"
+local file = require "dump_file"
+local read = require "dump_read"
 
 local console = {}
 
@@ -89,6 +94,62 @@ function console.failed(message, outcome)
     console.end_progress()
     print(message)
     if outcome then print(outcome) end
+end
+
+-- What each kind of dumper reads, as device.kind names them.
+local KINDS = { famicom = "Famicom/NES cartridges", ["pc engine"] = "PC Engine HuCards" }
+
+-- What the user is told when a run stops before it wrote its file.
+local function outcome(name, older)
+    if not name then return nil end
+    if older and file.exists(name) then
+        return string.format("%s was not written; the older %s is unchanged.", name, name)
+    end
+    return name .. " was not written."
+end
+
+-- The one run of a dumper:
+--   title       the first line
+--   intro       lines that explain the answer
+--   question    the prompt
+--   parse(words)  the answer, or nil and why it is turned down
+--   device      the kind of dumper it needs (see dump_device.kind)
+--   nothing     how a run that did nothing ends ("Nothing was dumped.")
+--   stopped     what comes before a stop's message ("Dump stopped. ")
+--   file(answer)  the file the run writes, or nil
+--   body(answer)  the work; returns the report's rows, and in rows.after
+--                 lines that follow the report (the database verdict)
+-- The report gains the device traffic as its last line.
+function console.run(spec)
+    print(spec.title)
+    for _, line in ipairs(spec.intro) do print(line) end
+    local answer, why = spec.parse(console.ask(spec.question))
+    if not answer then
+        print(why)
+        return
+    end
+    device.start()
+    local kind = device.kind()
+    if not kind then
+        print("No dumper answers: select one with init (list shows them). " .. spec.nothing)
+        return
+    end
+    if kind ~= spec.device then
+        print(string.format("The selected dumper is for %s, not %s: select another with init (list shows them). %s",
+            KINDS[kind], KINDS[spec.device], spec.nothing))
+        return
+    end
+    local name = spec.file and spec.file(answer)
+    local older = name and file.exists(name)
+    local rows
+    local ok, message = read.catch(function() rows = spec.body(answer) end)
+    if not ok then
+        console.failed((spec.stopped or "") .. message, outcome(name, older))
+        return
+    end
+    rows[#rows + 1] = { "Device", device.traffic() }
+    console.report(rows)
+    for _, line in ipairs(rows.after or {}) do print(line) end
 end
 
 return console

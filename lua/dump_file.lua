@@ -1,63 +1,87 @@
--- Image files on the host. A file of the image's name exists only once the
--- whole image is in it and has been read back: a dump that stops leaves none
--- behind, so nothing half-made can pass for a good dump later.
+-- Image and backup files on the host. A file the user already has is
+-- replaced only by a whole new one: the new content goes to a file of its
+-- own beside it, is read back, and only then takes the name, in one step.
+-- A dump that stops, or a program that is stopped, leaves the older file as
+-- it was; what is left of a stopped write is a NAME.tmp-... file, which no
+-- one takes for an image.
 
 local read = require "dump_read"
 
 local file = {}
 
--- Largest piece appended at a time; the script functions move at most
--- 64 KiB, and reads of a file stop one byte short of that.
-local PIECE = 0x8000
+-- Names as the script functions take them: a backslash separates folders
+-- on every system.
+local SEPARATOR = package.config:sub(1, 1)
+
+local function host(name)
+    if SEPARATOR == "/" then return (name:gsub("\\", "/")) end
+    return name
+end
 
 function file.exists(name)
-    return fd_ReadFile(name, 0, 0) ~= -1
+    local handle = io.open(host(name), "rb")
+    if not handle then return false end
+    handle:close()
+    return true
 end
 
--- Removes an earlier file of that name. Stops when one stays.
-function file.remove(name)
-    fd_DelFile(name)
-    if file.exists(name) then
-        read.stop(name .. " is there and cannot be removed (is it open in another program?)." ..
-            " Nothing was dumped.")
+-- A name beside the target that no other run picks: the time and a random
+-- number, tried again in the unlikely case it is taken.
+math.randomseed(os.time() + fd_GetTime() % 1000003)
+
+local function temporary_name(name)
+    for _ = 1, 10 do
+        local temporary = string.format("%s.tmp-%s-%06d", name, os.date("!%Y%m%d%H%M%S"), math.random(0, 999999))
+        if not file.exists(temporary) then return temporary end
     end
+    read.stop("Cannot find a free name beside " .. name .. " for the new file.")
 end
 
--- Splits hex text into pieces of at most PIECE bytes.
-local function pieces_of(hex, into)
-    for at = 1, #hex, 2 * PIECE do into[#into + 1] = hex:sub(at, at + 2 * PIECE - 1) end
+-- Puts the file in place of name. The Windows engine's rename does not
+-- replace a file: there the older one is removed first, now that the new
+-- one is whole.
+local function put_in_place(temporary, name)
+    local ok, why = os.rename(host(temporary), host(name))
+    if ok then return end
+    if file.exists(name) and os.remove(host(name)) then
+        ok, why = os.rename(host(temporary), host(name))
+        if ok then return end
+        read.stop(string.format("The older %s was removed but the new file could not take its name (%s);" ..
+            " the new file is %s.", name, why, temporary))
+    end
+    os.remove(host(temporary))
+    read.stop(string.format("Cannot put the new file in place of %s (%s).", name, why))
 end
 
--- Writes the hex texts, in order, as the new file name, and reads the file
--- back. Returns its size. On any failure the file is removed and the dump
--- stops.
-function file.write(name, texts)
-    local pieces = {}
-    for _, hex in ipairs(texts) do pieces_of(hex, pieces) end
-    file.remove(name)
+-- Writes bytes as the new content of name, and returns its size. On any
+-- failure nothing of it is left and the run stops.
+function file.replace_bytes(name, bytes)
+    local temporary = temporary_name(name)
+    local handle = io.open(host(temporary), "wb")
+    if not handle then
+        read.stop(string.format("Cannot create %s beside %s (is the folder there, and writable?).", temporary, name))
+    end
     local function fail(why)
-        fd_DelFile(name)
-        read.stop(why .. " No image was kept.")
+        os.remove(host(temporary))
+        read.stop(why)
     end
-    local size = 0
-    for _, hex in ipairs(pieces) do
-        local written = fd_WriteFile(name, hex, 1)
-        if written == -1 then fail("Cannot create or open " .. name .. ".") end
-        if written ~= #hex / 2 then
-            fail(string.format("Writing %s stopped after %d bytes (is the disk full?).", name,
-                size + math.max(written, 0)))
-        end
-        size = size + written
+    local written = handle:write(bytes) and handle:flush()
+    if not handle:close() or not written then
+        fail(string.format("Writing %s stopped (is the disk full?).", temporary))
     end
-    local offset = 0
-    for _, hex in ipairs(pieces) do
-        local _, back = fd_ReadFile(name, offset, #hex / 2)
-        if back ~= hex then fail(string.format("%s does not read back as written at byte %d.", name, offset)) end
-        offset = offset + #hex / 2
-    end
-    local extra = fd_ReadFile(name, offset, 1)
-    if extra ~= 0 then fail(name .. " holds more than was written to it.") end
-    return size
+    handle = io.open(host(temporary), "rb")
+    local back = handle and handle:read("*a")
+    if handle then handle:close() end
+    if back ~= bytes then fail(string.format("%s does not read back as written.", temporary)) end
+    put_in_place(temporary, name)
+    return #bytes
+end
+
+-- The same for hex texts, written in order.
+function file.replace(name, texts)
+    local bytes = {}
+    for i, hex in ipairs(texts) do bytes[i] = read.bytes(hex) end
+    return file.replace_bytes(name, table.concat(bytes))
 end
 
 return file

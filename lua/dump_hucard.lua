@@ -6,28 +6,26 @@
 -- shows one of four 512 KiB banks from 0x80000, chosen by a write to
 -- 0x1FF0-0x1FF3.
 --
--- The whole space is read (twice, verified) and the size follows from
--- which parts of it are copies of others.
+-- The whole space is read (twice, verified) in 64 KiB reads, and the size
+-- follows from which parts of it are copies of others.
 
+local device = require "dump_device"
 local read = require "dump_read"
 
 local hucard = {}
 
-local BLOCK = 0x8000
+local BLOCK = 0x10000
 local SPACE = 0x100000
 local BLOCKS = SPACE / BLOCK
 local BANK_PORT = 0x1FF0
 local BANK_START = 0x80000
 local BANK_BLOCKS = (SPACE - BANK_START) / BLOCK
 local LARGE_BANKS = 4
+-- Bytes of each block of the bank window compared to tell the large card
+-- from a plain 1 MiB one.
+local SAMPLE = 0x1000
 
--- Whether the device shows a card's whole space (the Famicom dumper's ends
--- at 64 KiB).
-function hucard.device_answers()
-    return read.once(SPACE - 16, 16) ~= nil
-end
-
--- blocks[0] to blocks[31]: { hex, crc } of each 32 KiB of the space.
+-- blocks[0] to blocks[15]: { hex, crc } of each 64 KiB of the space.
 function hucard.read_space(progress)
     local blocks = {}
     for i = 0, BLOCKS - 1 do
@@ -75,7 +73,14 @@ function hucard.layout(blocks)
         period = period * 2
     end
     if period < BLOCKS then
-        return { size = period * BLOCK, order = range(0, period - 1), note = "repeated through the space" }
+        local size = period * BLOCK
+        -- A card smaller than one block repeats inside it.
+        if period == 1 then
+            local hex, digits = blocks[0].hex, 2 * size
+            while digits > 2 and hex:sub(1, digits / 2) == hex:sub(digits / 2 + 1, digits) do digits = digits / 2 end
+            size = digits / 2
+        end
+        return { size = size, order = range(0, period - 1), note = "repeated through the space" }
     end
     -- 256 KiB twice, then 128 KiB four times.
     local quarter, eighth = BLOCKS / 4, BLOCKS / 8
@@ -96,50 +101,59 @@ function hucard.layout(blocks)
     return { size = SPACE, order = range(0, BLOCKS - 1), note = "the whole space", maybe_large = true }
 end
 
-local function bank_reader(bank)
-    return function(i)
-        local address = BANK_START + i * BLOCK
-        return read.block(string.format("bank %d, card memory at %05X-%05X", bank, address, address + BLOCK - 1),
-            BLOCK, function()
-                fd_CpuWriteInt(BANK_PORT + bank, 0)
-                return address
-            end)
+-- The image's pieces in order, each { hex, crc }. A card smaller than a
+-- block is read again at its own size, for its CRC-32.
+function hucard.pieces(blocks, layout)
+    if layout.size < BLOCK then
+        local hex, crc = read.at("card memory at 00000", 0, layout.size)
+        return { { hex = hex, crc = crc } }
     end
+    local pieces = {}
+    for _, i in ipairs(layout.order) do pieces[#pieces + 1] = blocks[i] end
+    return pieces
+end
+
+-- Brings bank in at 0x80000; sent only when the port does not hold it.
+local function switch(bank)
+    device.set("bank", BANK_PORT + bank, { 0 })
+end
+
+-- Whether bank 1 shows at 0x80000 something other than what bank 0 showed
+-- there: a look at the start of each block is enough to tell.
+local function has_banks(blocks)
+    switch(1)
+    for i = 0, BANK_BLOCKS - 1 do
+        local sample = read.once(BANK_START + i * BLOCK, SAMPLE)
+        if sample ~= blocks[BANK_BLOCKS + i].hex:sub(1, 2 * SAMPLE) then return true end
+    end
+    return false
 end
 
 -- Looks for the bank port of the 2.5 MiB card. Returns nil for a plain
--- 1 MiB card, else banks[1] to banks[3], each a list of 16 blocks.
+-- 1 MiB card, else banks[1] to banks[3], each a list of blocks, and the
+-- bytes looked at.
 function hucard.read_banks(blocks, progress)
-    local read_bank1 = bank_reader(1)
-    local bank1 = {}
-    local differs = false
-    for i = 0, BANK_BLOCKS - 1 do
-        local hex, crc = read_bank1(i)
-        bank1[i + 1] = { hex = hex, crc = crc }
-        if hex ~= blocks[BANK_BLOCKS + i].hex then
-            differs = true
-            break
-        end
+    if not has_banks(blocks) then
+        switch(0)
+        return nil, BANK_BLOCKS * SAMPLE
     end
-    if not differs then
-        fd_CpuWriteInt(BANK_PORT, 0)
-        return nil
-    end
-    local banks = { bank1 }
-    local done = #bank1
+    local banks = {}
     local total = (LARGE_BANKS - 1) * BANK_BLOCKS
     for bank = 1, LARGE_BANKS - 1 do
-        local reader = bank_reader(bank)
-        banks[bank] = banks[bank] or {}
-        for i = #banks[bank], BANK_BLOCKS - 1 do
-            local hex, crc = reader(i)
+        banks[bank] = {}
+        for i = 0, BANK_BLOCKS - 1 do
+            local address = BANK_START + i * BLOCK
+            local hex, crc = read.block(string.format("bank %d, card memory at %05X-%05X", bank, address,
+                address + BLOCK - 1), BLOCK, function()
+                switch(bank)
+                return address
+            end)
             banks[bank][i + 1] = { hex = hex, crc = crc }
-            done = done + 1
-            if progress then progress(done * BLOCK, total * BLOCK) end
+            if progress then progress(((bank - 1) * BANK_BLOCKS + i + 1) * BLOCK, total * BLOCK) end
         end
     end
-    fd_CpuWriteInt(BANK_PORT, 0)
-    return banks
+    switch(0)
+    return banks, total * BLOCK
 end
 
 return hucard

@@ -1,6 +1,9 @@
 -- Reading cartridge memory so that what lands in an image has been seen
--- twice. A dirty contact or a bank write lost on the way gives reads that
--- differ; two reads that agree are taken as the cartridge's content.
+-- twice. A dirty contact gives reads that differ; two reads that agree are
+-- taken as the cartridge's content. The two reads follow one bank switch:
+-- the registers are sent again only when reads failed or disagreed.
+
+local device = require "dump_device"
 
 local read = {}
 
@@ -27,31 +30,40 @@ end
 -- One read, or nil when the device gave back less than asked for (it is
 -- gone, or its file ended).
 function read.once(address, length)
-    local crc, hex = fd_CpuReadAscii(address, length)
-    if #hex ~= 2 * length then return nil end
-    return hex, crc
+    return device.read(address, length)
 end
 
 -- Reads length bytes and returns them as hex text with their CRC-32.
 -- what names the block in the message when the reads never agree.
--- select is called before every read and returns the address to read; it
--- switches the bank again each time, so a bank write that went astray shows
--- up as a disagreement instead of being read twice. seen, when given, is
--- told what every read returned (bus-conflict boards keep track of what the
--- CPU sees).
-function read.block(what, length, select, seen)
+-- select(again) brings the block in and returns the address to read. It is
+-- called before the first read, and again, with again true, only after a
+-- read that failed or reads that disagree: the registers are then sent
+-- afresh, in case a bank write went astray. seen, when given, is told what
+-- every read returned (bus-conflict boards keep track of what the CPU sees).
+-- first, when given, is a read of the block already made, which counts as
+-- the first of them.
+function read.block(what, length, select, seen, first)
     local earlier, empty = {}, 0
-    for _ = 1, ATTEMPTS do
-        local address = select()
+    local address = select(false)
+    local tries = 1
+    if first then
+        earlier[1] = { hex = first }
+        tries = 2
+    end
+    for attempt = tries, ATTEMPTS do
         local hex, crc = read.once(address, length)
         if seen then seen(hex) end
         if hex then
             for _, other in ipairs(earlier) do
-                if other == hex then return hex, crc end
+                if other.hex == hex then return hex, crc end
             end
-            earlier[#earlier + 1] = hex
+            earlier[#earlier + 1] = { hex = hex }
         else
             empty = empty + 1
+        end
+        if attempt < ATTEMPTS and (not hex or #earlier > 1) then
+            device.forget()
+            address = select(true)
         end
     end
     if empty > 0 then
@@ -65,11 +77,6 @@ end
 -- A block at a fixed address.
 function read.at(what, address, length)
     return read.block(what, length, function() return address end)
-end
-
--- Whether a dumper answers at all: one small read.
-function read.device_answers(address)
-    return read.once(address, 16) ~= nil
 end
 
 -- Hex text as the script functions give it, to bytes for searching.

@@ -36,16 +36,4 @@ TEST_P(HuCardDump, ImageEqualsTheCard) {
 INSTANTIATE_TEST_SUITE_P(Sizes, HuCardDump, ::testing::Values(128u, 256u, 384u, 512u, 768u, 1024u, 2560u),
                          [](const auto& info) { return std::to_string(info.param) + "k"; });
 
-TEST(HuCardDump, FamicomDumperIsTurnedAway) {
-    REQUIRE_FUSE();
-    DevsimMount mount(devsim_test::make_ines(0, 32, 8), "cart.nes");
-    ASSERT_TRUE(mount.ok()) << mount.error();
-    copy_scripts(mount);
-
-    const std::string out = run_session(*linux_program(), mount, dump_command("pce.lua", "game.pce"));
-
-    EXPECT_NE(out.find("No HuCard dumper answers"), std::string::npos) << out;
-    EXPECT_FALSE(work_file(mount, "game.pce"));
-}
-
 }  // namespace

@@ -1,7 +1,11 @@
-// Dumps that cannot finish: the device gone half-way, answers the script
-// cannot use. Each says why and leaves no image that could pass for a dump.
+// Dumps and backups that cannot finish: the device gone half-way, a
+// cartridge without RAM, answers the script cannot use. Each says why and
+// leaves the file the user had as it was, with nothing beside it.
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
 
 #include "dump_session.h"
 #include "files.h"
@@ -11,43 +15,121 @@ using devsim_test::DevsimMount;
 
 namespace {
 
-struct Ejection {
-    const char* name;
-    bool hucard;
-    uint64_t reads;  // reads of the memory image before the device is gone
-};
-
-class EjectedMidDump : public ::testing::TestWithParam<Ejection> {};
-
-// An older file of the same name goes too: it would look like this dump.
-TEST_P(EjectedMidDump, SaysSoAndLeavesNoImage) {
-    REQUIRE_FUSE();
-    const Ejection& e = GetParam();
-    const std::string image_name = e.hucard ? "game.pce" : "game.nes";
-    DevsimMount mount(e.hucard ? devsim_test::make_hucard(384) : devsim_test::make_ines(1, 256, 128, true),
-                      e.hucard ? "card.pce" : "cart.nes", {"--eject-after", std::to_string(e.reads)});
-    ASSERT_TRUE(mount.ok()) << mount.error();
-    copy_scripts(mount);
-    devsim_test::write_bytes(mount.work() + "/" + image_name, std::vector<uint8_t>(0x4000, 0x55));
-
-    const std::string out = run_session(*linux_program(), mount,
-                                        dump_command(e.hucard ? "pce.lua" : "nes.lua",
-                                                     e.hucard ? image_name : "1 " + image_name));
-
-    EXPECT_NE(out.find("Dump stopped."), std::string::npos) << out;
-    EXPECT_NE(out.find("the device stopped answering"), std::string::npos) << out;
-    EXPECT_NE(out.find(image_name + " was not written."), std::string::npos) << out;
-    EXPECT_FALSE(work_file(mount, image_name)) << out;
+// The files of the working folder other than the scripts.
+std::set<std::string> files_beside_the_scripts(const DevsimMount& mount) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(mount.work())) {
+        const std::string name = entry.path().filename().string();
+        if (name != "nes.lua" && name != "pce.lua" && name != "sram.lua") names.insert(name);
+    }
+    return names;
 }
 
-const Ejection kEjections[] = {
-    {"famicom_during_the_ram_tests", false, 3},
-    {"famicom_among_the_prg_banks", false, 20},
-    {"famicom_among_the_chr_banks", false, 60},
-    {"hucard_half_way", true, 40},
+enum class Cart { mmc1_battery, mmc1_no_ram, hucard };
+
+struct Failure {
+    const char* name;
+    Cart cart;
+    int64_t reads;        // reads of the memory image before the device is gone; -1: never
+    const char* script;
+    const char* answer;
+    const char* file;     // the file the run would write
+    bool older;           // a file of that name is there before the run
+    const char* message;  // part of what the script says
 };
 
-INSTANTIATE_TEST_SUITE_P(Points, EjectedMidDump, ::testing::ValuesIn(kEjections),
+class FailedRun : public ::testing::TestWithParam<Failure> {};
+
+TEST_P(FailedRun, SaysSoAndKeepsTheOlderFile) {
+    REQUIRE_FUSE();
+    const Failure& f = GetParam();
+    std::vector<std::string> options;
+    if (f.reads >= 0) options = {"--eject-after", std::to_string(f.reads)};
+    const bool hucard = f.cart == Cart::hucard;
+    DevsimMount mount(hucard ? devsim_test::make_hucard(384)
+                             : devsim_test::make_ines(1, 256, 128, f.cart == Cart::mmc1_battery),
+                      hucard ? "card.pce" : "cart.nes", options);
+    ASSERT_TRUE(mount.ok()) << mount.error();
+    copy_scripts(mount);
+    const std::vector<uint8_t> older(0x4000, 0x55);
+    if (f.older) devsim_test::write_bytes(mount.work() + "/" + f.file, older);
+
+    const std::string out = run_session(*linux_program(), mount, dump_command(f.script, f.answer));
+
+    EXPECT_NE(out.find(f.message), std::string::npos) << out;
+    const std::string name = f.file;
+    const std::string outcome = f.older ? name + " was not written; the older " + name + " is unchanged.\n"
+                                        : name + " was not written.\n";
+    EXPECT_NE(out.find(outcome), std::string::npos) << out;
+    const auto after = work_file(mount, name);
+    EXPECT_EQ(after.has_value(), f.older) << out;
+    if (f.older && after) {
+        EXPECT_TRUE(*after == older) << out;
+    }
+    EXPECT_EQ(files_beside_the_scripts(mount), f.older ? std::set<std::string>{name} : std::set<std::string>{});
+}
+
+const char kGone[] = "the device stopped answering";
+
+const Failure kFailures[] = {
+    {"famicom_during_the_ram_tests", Cart::mmc1_battery, 3, "nes.lua", "1 game.nes", "game.nes", true, kGone},
+    {"famicom_among_the_prg_banks", Cart::mmc1_battery, 20, "nes.lua", "1 game.nes", "game.nes", true, kGone},
+    {"famicom_among_the_chr_banks", Cart::mmc1_battery, 45, "nes.lua", "1 game.nes", "game.nes", true, kGone},
+    {"famicom_without_an_older_image", Cart::mmc1_battery, 20, "nes.lua", "1 game.nes", "game.nes", false, kGone},
+    {"hucard_half_way", Cart::hucard, 16, "pce.lua", "game.pce", "game.pce", true, kGone},
+    {"backup_at_the_ram_read", Cart::mmc1_battery, 3, "sram.lua", "backup game.sav 1", "game.sav", true, kGone},
+    {"backup_at_the_ram_test", Cart::mmc1_battery, 5, "sram.lua", "backup game.sav 1", "game.sav", true, kGone},
+    {"backup_without_ram", Cart::mmc1_no_ram, -1, "sram.lua", "backup game.sav 1", "game.sav", true,
+     "No RAM answers at 6000"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Points, FailedRun, ::testing::ValuesIn(kFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct WrongDumper {
+    const char* name;
+    bool hucard;          // the dumper is a PC Engine one
+    const char* script;
+    const char* answer;
+    const char* file;
+    const char* message;  // the one line the script says after its question
+};
+
+class OnTheWrongDumper : public ::testing::TestWithParam<WrongDumper> {};
+
+// One line after the question, and an older file kept.
+TEST_P(OnTheWrongDumper, SaysSoAndWritesNothing) {
+    REQUIRE_FUSE();
+    const WrongDumper& w = GetParam();
+    DevsimMount mount(w.hucard ? devsim_test::make_hucard(512) : devsim_test::make_ines(1, 128, 0, true),
+                      w.hucard ? "card.pce" : "cart.nes");
+    ASSERT_TRUE(mount.ok()) << mount.error();
+    copy_scripts(mount);
+    const std::vector<uint8_t> older(0x2000, 0x55);
+    devsim_test::write_bytes(mount.work() + "/" + w.file, older);
+
+    const std::string out = run_session(*linux_program(), mount, dump_command(w.script, w.answer));
+
+    EXPECT_NE(out.find(std::string(": ") + w.message + "\n-"), std::string::npos) << out;
+    const auto after = work_file(mount, w.file);
+    ASSERT_TRUE(after) << out;
+    EXPECT_TRUE(*after == older) << out;
+    EXPECT_EQ(files_beside_the_scripts(mount), std::set<std::string>{w.file});
+}
+
+const WrongDumper kWrongDumpers[] = {
+    {"pce_on_a_famicom_dumper", false, "pce.lua", "game.pce", "game.pce",
+     "The selected dumper is for Famicom/NES cartridges, not PC Engine HuCards: select another with init (list "
+     "shows them). Nothing was dumped."},
+    {"nes_on_a_pc_engine_dumper", true, "nes.lua", "1 game.nes", "game.nes",
+     "The selected dumper is for PC Engine HuCards, not Famicom/NES cartridges: select another with init (list "
+     "shows them). Nothing was dumped."},
+    {"sram_on_a_pc_engine_dumper", true, "sram.lua", "backup game.sav 1", "game.sav",
+     "The selected dumper is for PC Engine HuCards, not Famicom/NES cartridges: select another with init (list "
+     "shows them). Nothing was done."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Dumpers, OnTheWrongDumper, ::testing::ValuesIn(kWrongDumpers),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct Answer {

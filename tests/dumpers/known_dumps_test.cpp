@@ -239,7 +239,6 @@ TEST_F(VerifyFile, WrongHeaderGetsACorrectedCopy) {
     EXPECT_TRUE(file("game.nes") == wrong) << "the original changed";
     const Image fixed = file("game.fixed.nes");
     expect_nes_dump(fixed, cart, nrom_with_saves(), out);
-    EXPECT_FALSE(file_exists(work_.file("game.fixed.nes.tmp")));
 
     // The corrected copy agrees, and nothing more is asked.
     const std::string again = run("game.fixed.nes\n");

@@ -1,6 +1,7 @@
 // The rule every dump read follows, with the device's reads scripted: two
 // reads, and when they differ up to three more, any two alike winning; the
-// bank switched again before each. The emulator never reads wrong, so this
+// bank switched once, and again only after a read that failed or reads
+// that disagree. The emulator never reads wrong, so this
 // runs the module in the program with fd_CpuReadAscii replaced.
 
 #include <gtest/gtest.h>
@@ -19,9 +20,7 @@ struct ReadCase {
 };
 
 // Prints "got HEX after N reads, N selects" or "stop: MESSAGE".
-const char kScript[] = R"(local separator = package.config:sub(1, 1)
-package.path = fd_GetPath() .. separator .. "lua" .. separator .. "?.lua;" .. package.path
-local read = require "dump_read"
+const char kScript[] = R"(local read = require "dump_read"
 local reads, selects = 0, 0
 local answers = %s
 fd_CpuReadAscii = function(address, length)
@@ -55,11 +54,11 @@ TEST_P(VerifiedRead, TakesTwoReadsAlike) {
 }
 
 const ReadCase kReads[] = {
-    {"two_alike", R"({"1234", "1234"})", "got 1234 after 2 reads, 2 selects"},
-    {"third_settles_it", R"({"1234", "1334", "1334"})", "got 1334 after 3 reads, 3 selects"},
-    {"fourth_matches_the_first", R"({"1234", "1334", "1434", "1234"})", "got 1234 after 4 reads, 4 selects"},
-    {"fifth_is_the_last_chance", R"({"1234", "1334", "1434", "1534", "1434"})", "got 1434 after 5 reads, 5 selects"},
-    {"short_read_is_no_read", R"({"12", "1234", "12", "1234"})", "got 1234 after 4 reads, 4 selects"},
+    {"two_alike", R"({"1234", "1234"})", "got 1234 after 2 reads, 1 selects"},
+    {"third_settles_it", R"({"1234", "1334", "1334"})", "got 1334 after 3 reads, 2 selects"},
+    {"fourth_matches_the_first", R"({"1234", "1334", "1434", "1234"})", "got 1234 after 4 reads, 3 selects"},
+    {"fifth_is_the_last_chance", R"({"1234", "1334", "1434", "1534", "1434"})", "got 1434 after 5 reads, 4 selects"},
+    {"short_read_is_no_read", R"({"12", "1234", "12", "1234"})", "got 1234 after 4 reads, 3 selects"},
     {"never_alike", R"({"1234", "1334", "1434", "1534", "1634"})",
      "stop: PRG ROM bank 3: 5 reads, no two alike.\nClean the cartridge contacts and seat it again."},
     {"device_gone", R"({"1234"})",

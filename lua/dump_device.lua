@@ -1,0 +1,94 @@
+-- The dumper as the scripts reach it. Every read of the memory image and
+-- every command sent to the device passes here, so that a dump can count
+-- what it cost: on real hardware each one is a round trip of a few
+-- milliseconds, and the count is the dump's speed.
+--
+-- It also remembers what the board's registers were last sent, so that a
+-- bank already switched in is not switched in again.
+
+local device = {}
+
+local reads, bytes, commands = 0, 0, 0
+local remembered = {}
+
+-- A dump starts from nothing known: the counts at zero and no register
+-- taken as set.
+function device.start()
+    reads, bytes, commands = 0, 0, 0
+    remembered = {}
+end
+
+-- One read: the hex text and its CRC-32, or nil when the device gave back
+-- less than asked for (it is gone, or its memory image ends there).
+function device.read(address, length)
+    local crc, hex = fd_CpuReadAscii(address, length)
+    reads = reads + 1
+    bytes = bytes + #hex / 2
+    if #hex ~= 2 * length then return nil end
+    return hex, crc
+end
+
+local digits = {}
+for value = 0, 255 do digits[value] = string.format("%02X", value) end
+
+-- One command: the values written to consecutive addresses from address,
+-- as one run of sectors. values is a list of bytes or hex text.
+function device.write(address, values)
+    if type(values) == "table" then
+        local text = {}
+        for i, value in ipairs(values) do text[i] = digits[value % 256] end
+        values = table.concat(text)
+    end
+    fd_CpuWriteAscii(address, values)
+    commands = commands + 1
+end
+
+-- Sends a run to a register unless the register already holds it, and
+-- returns whether anything was sent. register names what the run sets;
+-- held is what the register then holds, the address and the values unless
+-- given (a latch that answers at many addresses holds the value alone).
+function device.set(register, address, values, held)
+    if not held then
+        held = address .. ":" .. (type(values) == "table" and table.concat(values, ",") or values)
+    end
+    if remembered[register] == held then return false end
+    device.write(address, values)
+    remembered[register] = held
+    return true
+end
+
+-- After a read that failed or two reads that disagree, nothing the board
+-- was sent is taken as set any more.
+function device.forget()
+    remembered = {}
+end
+
+-- The memory tests of the script functions: each is a write of a pattern
+-- and a read of it.
+function device.check_ram()
+    reads, commands = reads + 1, commands + 1
+    bytes = bytes + 10
+    return fd_CheckSRAM() == 1
+end
+
+function device.check_video_ram()
+    reads, commands = reads + 1, commands + 1
+    bytes = bytes + 10
+    return fd_CheckVROM() == 1
+end
+
+-- What answers: "pc engine" when the memory image goes on past 64 KiB (a
+-- HuCard's space is 1 MiB), "famicom" when it answers at 0x8000 alone, nil
+-- when nothing does.
+function device.kind()
+    if device.read(0x10000, 16) then return "pc engine" end
+    if device.read(0x8000, 16) then return "famicom" end
+    return nil
+end
+
+-- "64 reads (768 KiB), 64 commands"
+function device.traffic()
+    return string.format("%d reads (%d KiB), %d commands", reads, math.floor(bytes / 1024 + 0.5), commands)
+end
+
+return device

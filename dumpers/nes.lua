@@ -105,10 +105,7 @@ local function dump(answer)
     for _, bank in ipairs(prg) do crc32.add(prg_crc, bank.crc, #bank.hex / 2) end
     for _, bank in ipairs(chr) do crc32.add(chr_crc, bank.crc, #bank.hex / 2) end
     local prg_size, chr_size = prg_crc.length, chr_crc.length
-    local set = known.open(function(line)
-        console.clear_progress()
-        print(line)
-    end)
+    local set = known.open()
     local head, fields, header_rows, note = known.nes_header(set, {
         mapper = board.number, vertical = answer.vertical, ines1 = answer.ines1,
         prg_crc = prg_crc.value, prg_size = prg_size, chr_crc = chr_crc.value, chr_size = chr_size,

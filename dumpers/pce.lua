@@ -47,10 +47,7 @@ local function dump(answer)
         crc32.add(image_crc, piece.crc, #piece.hex / 2)
         texts[#texts + 1] = piece.hex
     end
-    local set = known.open(function(line)
-        console.clear_progress()
-        print(line)
-    end)
+    local set = known.open()
     console.progress(string.format("Writing %s", name))
     local size = file.replace(name, texts)
     local elapsed = clock()

@@ -146,7 +146,7 @@ local function main()
         print(string.format("%s cannot be read (%s).", name, tostring(why)))
         return
     end
-    local set = known.open(print)
+    local set = known.open()
     local rows = { { "File", string.format("%s, %d bytes", name, #bytes) } }
     if kind == "nes" then
         check_nes(name, bytes, set, rows)

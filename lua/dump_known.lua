@@ -4,12 +4,17 @@
 local databases = require "dump_databases"
 local header = require "dump_nes_header"
 local crc32 = require "dump_crc32"
+local console = require "dump_console"
 
 local known = {}
 
--- Reads the databases; lines about skipped files go to say.
-function known.open(say)
-    return databases.open(say)
+-- Reads the databases. A line about a skipped file takes the place of the
+-- progress line, which the next progress call brings back.
+function known.open()
+    return databases.open(function(line)
+        console.clear_progress()
+        print(line)
+    end)
 end
 
 -- The verdict line for an image with this CRC-32 (a number) and size, or

@@ -137,7 +137,7 @@ local function dump(answer)
     rows[#rows + 1] = { "File", string.format("%s, %d bytes", name, size) }
     rows[#rows + 1] = { "Time", console.speed(prg_size + chr_size, elapsed) }
     rows.after = { note }
-    rows.after[#rows.after + 1] = known.verdict(set, rom_crc, prg_size + chr_size)
+    rows.after[#rows.after + 1] = known.verdict(set, rom_crc, prg_size + chr_size, true)
     return rows
 end
 

@@ -96,7 +96,7 @@ local function check_nes(name, bytes, set, rows)
         for _, row in ipairs(header_rows) do rows[#rows + 1] = row end
     end
     report(rows)
-    local verdict = known.verdict(set, bytes_crc.of(rom), #rom)
+    local verdict = known.verdict(set, bytes_crc.of(rom), #rom, true)
     if verdict then print(verdict) end
     if not corrected then return end
     local copy = name:gsub("%.[nN][eE][sS]$", "") .. ".fixed.nes"

@@ -90,7 +90,7 @@ end
 -- skipped. The result has .files (those read, in folder and name order)
 -- and .found (whether there was any database file at all, usable or not).
 function databases.open(say)
-    local set = { files = {}, found = false }
+    local set = { files = {}, found = false, say = say }
     for _, folder in ipairs(databases.folders()) do
         for _, name in ipairs(fd_ListDir(folder)) do
             if ends_like_a_database(name) then
@@ -114,6 +114,24 @@ function databases.has(set, form)
         if file.form == form then return true end
     end
     return false
+end
+
+-- Runs lookup(file) for each file of that form in turn until one returns
+-- a value. A lookup that fails on a file (a file malformed in some way the
+-- reading did not catch) costs that file, never the dump.
+local function first_in(set, form, lookup)
+    for _, file in ipairs(set.files) do
+        if file.form == form and not file.failed then
+            local ok, a, b = pcall(lookup, file)
+            if not ok then
+                file.failed = true
+                set.say(string.format("Skipped     %s: %s", file.name, tostring(a)))
+            elseif a then
+                return a, b
+            end
+        end
+    end
+    return nil
 end
 
 -- A number attribute, or nil.
@@ -150,22 +168,22 @@ local function header_entry_name(entry)
 end
 
 -- The known-good dump with that CRC-32 (eight hex digits) and size:
--- { game = name, file = database file name }, or nil.
-function databases.verify(set, crc, size)
-    for _, form in ipairs({ "logiqx", "header" }) do
-        for _, file in ipairs(set.files) do
-            if file.form == form then
-                local game
-                if form == "logiqx" then
-                    game = each_match(file.text, crc, size, "rom", "crc", { "game", "machine" }, function(entry)
-                        return xml.attributes(entry:match("^<[^>]*>")).name
-                    end)
-                else
-                    game = each_match(file.text, crc, size, "rom", "crc32", { "game" }, header_entry_name)
-                end
-                if game then return { game = game, file = file.name } end
+-- { game = name, file = database file name }, or nil. forms: the forms of
+-- file asked, in order ("logiqx", "header").
+function databases.verify(set, crc, size, forms)
+    for _, form in ipairs(forms) do
+        local match = first_in(set, form, function(file)
+            local game
+            if form == "logiqx" then
+                game = each_match(file.text, crc, size, "rom", "crc", { "game", "machine" }, function(entry)
+                    return xml.attributes(entry:match("^<[^>]*>")).name
+                end)
+            else
+                game = each_match(file.text, crc, size, "rom", "crc32", { "game" }, header_entry_name)
             end
-        end
+            return game and { game = game, file = file.name }
+        end)
+        if match then return match end
     end
     return nil
 end
@@ -188,17 +206,14 @@ end
 -- The first entry of a header database whose element tag holds crc and
 -- size and that accept(fields) takes, with its file name; nil when none.
 local function header_search(set, crc, size, tag, accept)
-    for _, file in ipairs(set.files) do
-        if file.form == "header" then
-            local entry = each_match(file.text, crc, size, tag, "crc32", { "game" }, function(text)
-                local fields = header_fields(text)
-                if accept(fields) then return fields end
-                return nil
-            end)
-            if entry then return entry, file.name end
-        end
-    end
-    return nil
+    return first_in(set, "header", function(file)
+        local entry = each_match(file.text, crc, size, tag, "crc32", { "game" }, function(text)
+            local fields = header_fields(text)
+            if accept(fields) then return fields end
+            return nil
+        end)
+        return entry, entry and file.name
+    end)
 end
 
 -- The header database's entry for a cartridge whose PRG ROM and CHR ROM

@@ -18,10 +18,14 @@ function known.open()
 end
 
 -- The verdict line for an image with this CRC-32 (a number) and size, or
--- nil when there is no database to ask.
-function known.verdict(set, crc, size)
-    if #set.files == 0 then return nil end
-    local match = databases.verify(set, crc32.hex(crc), size)
+-- nil when there is no database to ask. Famicom/NES images are in both
+-- forms of database; others (famicom false) only in datafiles.
+function known.verdict(set, crc, size, famicom)
+    local forms = famicom and { "logiqx", "header" } or { "logiqx" }
+    local asked = false
+    for _, form in ipairs(forms) do asked = asked or databases.has(set, form) end
+    if not asked then return nil end
+    local match = databases.verify(set, crc32.hex(crc), size, forms)
     if match then return string.format("Verified    %s in %s", match.game, match.file) end
     return "Not in the databases: a new or a bad dump; dump it again to compare"
 end

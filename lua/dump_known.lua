@@ -62,8 +62,8 @@ function known.nes_header(set, dump)
         -- announced in the header would shift or invent data.
         fields.trainer, fields.misc_roms = false, 0
         if fields.mapper ~= dump.mapper then
-            note = string.format("The header database says mapper %s, not %d as answered: the header follows the database.",
-                header.mapper_text(fields), dump.mapper)
+            note = string.format("The header database says mapper %s, not %d as answered:" ..
+                " the header follows the database.", header.mapper_text(fields), dump.mapper)
         end
     end
     local hex

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 
@@ -204,13 +205,13 @@ TEST(KnownDumps, HuCardVerified) {
 // verify.lua on files, with no dumper at all.
 class VerifyFile : public ::testing::Test {
 protected:
-    std::string run(const std::string& input) {
+    std::string run(const std::string& input, CaldrinRunner& runner = *linux_program()) {
         write_file(work_.file("verify.lua"), read_file(std::string(CALDRIN_PROGRAM).substr(
                                                  0, std::string(CALDRIN_PROGRAM).rfind('/')) +
                                              "/dumpers/verify.lua"));
-        const ProgramResult r = linux_program()->run({}, "do verify.lua\n" + input, work_.path());
-        EXPECT_EQ(r.status, 0) << r.err;
-        return r.out;
+        const ProgramResult r = runner.run({}, "do verify.lua\n" + input, work_.path());
+        EXPECT_EQ(r.status, 0) << runner.name() << ": " << r.err;
+        return runner.normalise(r.out);
     }
     Image file(const std::string& name) { return devsim_test::read_bytes(work_.file(name)); }
     void put(const std::string& name, const Image& bytes) { devsim_test::write_bytes(work_.file(name), bytes); }
@@ -219,31 +220,38 @@ protected:
     TempDir work_;
 };
 
+// On every program: the folder is listed, the files read and the copy put
+// in place by each system's own calls.
 TEST_F(VerifyFile, WrongHeaderGetsACorrectedCopy) {
     const Image cart = devsim_test::make_ines(0, 32, 8);
     Image wrong = cart;
     wrong[6] = 0x10;  // mapper 1, horizontal
-    put("game.nes", wrong);
     dats_.add("nes20db.xml", header_database(cart, kNromWithSaves));
     dats_.add("nes.dat", logiqx({nrom_rom(cart)}));
+    for (const auto& runner : every_program()) {
+        SCOPED_TRACE(runner->name());
+        put("game.nes", wrong);
+        std::remove(work_.file("game.fixed.nes").c_str());
 
-    const std::string out = run("game.nes\ny\n");
+        const std::string out = run("game.nes\ny\n", *runner);
 
-    EXPECT_NE(out.find("\nROM CRC-32  " + crc_text(cart, 16) + " (without the header)\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("\nHeader      differs from the header database: iNES, not NES 2.0, mapper 1.0 (database "
-                       "0.0), mirroring horizontal (database vertical), battery false (database true)\n"),
-              std::string::npos)
-        << out;
-    EXPECT_NE(out.find("\nVerified    Test Game (Japan) in nes.dat\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("Write a corrected copy game.fixed.nes? [y/n] "), std::string::npos) << out;
-    EXPECT_TRUE(file("game.nes") == wrong) << "the original changed";
-    const Image fixed = file("game.fixed.nes");
-    expect_nes_dump(fixed, cart, nrom_with_saves(), out);
+        EXPECT_NE(out.find("\nROM CRC-32  " + crc_text(cart, 16) + " (without the header)\n"), std::string::npos)
+            << out;
+        EXPECT_NE(out.find("\nHeader      differs from the header database: iNES, not NES 2.0, mapper 1.0 (database "
+                           "0.0), mirroring horizontal (database vertical), battery false (database true)\n"),
+                  std::string::npos)
+            << out;
+        EXPECT_NE(out.find("\nVerified    Test Game (Japan) in nes.dat\n"), std::string::npos) << out;
+        EXPECT_NE(out.find("Write a corrected copy game.fixed.nes? [y/n] "), std::string::npos) << out;
+        EXPECT_TRUE(file("game.nes") == wrong) << "the original changed";
+        const Image fixed = file("game.fixed.nes");
+        expect_nes_dump(fixed, cart, nrom_with_saves(), out);
 
-    // The corrected copy agrees, and nothing more is asked.
-    const std::string again = run("game.fixed.nes\n");
-    EXPECT_NE(again.find("\nHeader      agrees with the header database\n"), std::string::npos) << again;
-    EXPECT_EQ(again.find("[y/n]"), std::string::npos) << again;
+        // The corrected copy agrees, and nothing more is asked.
+        const std::string again = run("game.fixed.nes\n", *runner);
+        EXPECT_NE(again.find("\nHeader      agrees with the header database\n"), std::string::npos) << again;
+        EXPECT_EQ(again.find("[y/n]"), std::string::npos) << again;
+    }
 }
 
 TEST_F(VerifyFile, DeclinedCopyIsNotWritten) {

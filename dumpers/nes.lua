@@ -152,8 +152,5 @@ console.run({
     question = "Mapper [file] [h|v]: ",
     parse = parse,
     device = "famicom",
-    nothing = "Nothing was dumped.",
-    stopped = "Dump stopped. ",
-    file = function(answer) return answer.file end,
     body = dump,
 })

@@ -69,8 +69,5 @@ console.run({
     question = "File: ",
     parse = parse,
     device = "pc engine",
-    nothing = "Nothing was dumped.",
-    stopped = "Dump stopped. ",
-    file = function(answer) return answer.file end,
     body = dump,
 })

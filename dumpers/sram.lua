@@ -95,6 +95,7 @@ console.run({
     parse = parse,
     device = "famicom",
     nothing = "Nothing was done.",
+    stopped = "",
     file = function(answer) return answer.action == "backup" and answer.file or nil end,
     body = function(answer)
         if answer.action == "backup" then return backup(answer.board, answer.file) end

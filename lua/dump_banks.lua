@@ -25,6 +25,7 @@ end
 --   select(i, again) brings bank i in and returns the address it shows at;
 --             again is true when the registers must be sent afresh
 --   seen(hex) optional, told what every read returned
+--   known(hex) optional, true for content already read twice elsewhere
 -- }
 -- progress(bytes) is called as banks come in.
 -- Returns the banks in order, each { hex = ..., crc = ... }, and their count.
@@ -34,16 +35,16 @@ function banks.read(memory, progress)
     local function bank(i, first)
         local what = string.format("%s bank %d (%d KiB banks)", memory.name, i, memory.size / 1024)
         local hex, crc = read.block(what, memory.size, function(again) return memory.select(i, again) end,
-            memory.seen, first)
+            { seen = memory.seen, known = memory.known, first = first })
         got[i] = { hex = hex, crc = crc }
         bytes_read = bytes_read + memory.size
         if progress then progress(bytes_read) end
     end
-    -- One read of bank i, or nil when it failed.
+    -- One read of bank i, { hex, crc }, or nil when it failed.
     local function glance(i)
-        local hex = read.once(memory.select(i, false), memory.size)
+        local hex, crc = read.once(memory.select(i, false), memory.size)
         if memory.seen then memory.seen(hex) end
-        return hex
+        return hex and { hex = hex, crc = crc }
     end
 
     local count = memory.banks
@@ -54,7 +55,7 @@ function banks.read(memory, progress)
             local looks = {}
             for j = 0, compared - 1 do
                 looks[j] = glance(i + j)
-                if looks[j] ~= got[j].hex then break end
+                if not looks[j] or looks[j].hex ~= got[j].hex then break end
                 if j == compared - 1 then count = i end
             end
             if count == i then break end

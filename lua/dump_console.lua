@@ -114,13 +114,19 @@ end
 --   question    the prompt
 --   parse(words)  the answer, or nil and why it is turned down
 --   device      the kind of dumper it needs (see dump_device.kind)
---   nothing     how a run that did nothing ends ("Nothing was dumped.")
---   stopped     what comes before a stop's message ("Dump stopped. ")
---   file(answer)  the file the run writes, or nil
+--   nothing     how a run that did nothing ends ("Nothing was dumped."
+--               unless given)
+--   stopped     what comes before a stop's message ("Dump stopped. "
+--               unless given)
+--   file(answer)  the file the run writes, or nil (answer.file unless
+--               given)
 --   body(answer)  the work; returns the report's rows, and in rows.after
---                 lines that follow the report (the database verdict)
+--               lines that follow the report (the database verdict)
 -- The report gains the device traffic as its last line.
 function console.run(spec)
+    local nothing = spec.nothing or "Nothing was dumped."
+    local stopped = spec.stopped or "Dump stopped. "
+    local target = spec.file or function(answer) return answer.file end
     print(spec.title)
     for _, line in ipairs(spec.intro) do print(line) end
     local answer, why = spec.parse(console.ask(spec.question))
@@ -131,20 +137,20 @@ function console.run(spec)
     device.start()
     local kind = device.kind()
     if not kind then
-        print("No dumper answers: select one with init (list shows them). " .. spec.nothing)
+        print("No dumper answers: select one with init (list shows them). " .. nothing)
         return
     end
     if kind ~= spec.device then
         print(string.format("The selected dumper is for %s, not %s: select another with init (list shows them). %s",
-            KINDS[kind], KINDS[spec.device], spec.nothing))
+            KINDS[kind], KINDS[spec.device], nothing))
         return
     end
-    local name = spec.file and spec.file(answer)
+    local name = target(answer)
     local older = name and file.exists(name)
     local rows
     local ok, message = read.catch(function() rows = spec.body(answer) end)
     if not ok then
-        console.failed((spec.stopped or "") .. message, outcome(name, older))
+        console.failed(stopped .. message, outcome(name, older))
         return
     end
     rows[#rows + 1] = { "Device", device.traffic() }

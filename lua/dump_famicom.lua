@@ -24,7 +24,9 @@
 --              written where the ROM holds it (or a byte with all its bits).
 --     conflicts  with latch: the ROM the write sees, { at, length, what };
 --              switched = true when it is the memory's own switched bank
---              (the one being left), else a fixed stretch read once.
+--              (the one being left), else a fixed stretch read once;
+--              own = true when that fixed stretch is one of the memory's
+--              banks, so that bank, read alike it once, is verified.
 --     select(bank)  for unusual boards, code that does the switching with
 --              dump_device.set; it replaces switch and latch.
 --   ram        the PRG RAM at 0x6000 switched by one register:
@@ -46,12 +48,16 @@ for _, family in ipairs(FAMILIES) do
     for number, board in pairs(require(family)) do famicom.boards[number] = board end
 end
 
--- A fixed stretch of ROM, read (twice, verified) when first needed.
+-- A fixed stretch of ROM, read (twice, verified) when first needed: its
+-- bytes, and its hex text.
 local function fixed_rom(what, address, length)
-    local bytes
+    local bytes, hex
     return function()
-        if not bytes then bytes = read.bytes((read.at(what, address, length))) end
-        return bytes
+        if not bytes then
+            hex = read.at(what, address, length)
+            bytes = read.bytes(hex)
+        end
+        return bytes, hex
     end
 end
 
@@ -82,7 +88,7 @@ end
 local function latch_select(board, spec)
     local conflicts = spec.conflicts
     local rom = fixed_rom(conflicts.what, conflicts.at, conflicts.length)
-    local seen
+    local seen, known
     if conflicts.switched then
         local visible
         rom = function()
@@ -90,22 +96,25 @@ local function latch_select(board, spec)
             return visible
         end
         seen = function(hex) visible = hex and read.bytes(hex) or nil end
+    elseif conflicts.own then
+        known = function(hex) return hex == select(2, rom()) end
     end
     return function(bank)
         conflict_free_write(board, conflicts.at, rom, spec.latch(bank))
-    end, seen
+    end, seen, known
 end
 
 local function memory(board, which, spec)
-    local select, seen = spec.select, nil
+    local select, seen, known = spec.select, nil, nil
     if spec.switch then
         select = function(bank) device.set(which, spec.switch(bank)) end
     elseif spec.latch then
-        select, seen = latch_select(board, spec)
+        select, seen, known = latch_select(board, spec)
     end
     return {
         name = which == "prg" and "PRG ROM" or "CHR ROM",
         size = spec.size, banks = spec.banks, least = spec.least or 1, check = spec.check, seen = seen,
+        known = known,
         select = function(bank)
             if select then select(bank) end
             return spec.window + bank * (spec.stride or 0)

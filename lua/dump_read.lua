@@ -38,21 +38,28 @@ end
 -- select(again) brings the block in and returns the address to read. It is
 -- called before the first read, and again, with again true, only after a
 -- read that failed or reads that disagree: the registers are then sent
--- afresh, in case a bank write went astray. seen, when given, is told what
--- every read returned (bus-conflict boards keep track of what the CPU sees).
--- first, when given, is a read of the block already made, which counts as
--- the first of them.
-function read.block(what, length, select, seen, first)
+-- afresh, in case a bank write went astray. extra, when given, may hold:
+--   seen(hex)   told what every read returned (bus-conflict boards keep
+--               track of what the CPU sees)
+--   first       a read of the block already made, the first of them:
+--               { hex, crc }
+--   known(hex)  true for content already read twice elsewhere (a fixed
+--               bank seen through another window): one read alike is enough
+function read.block(what, length, select, extra)
+    extra = extra or {}
     local earlier, empty = {}, 0
     local address = select(false)
     local tries = 1
+    local first = extra.first
     if first then
-        earlier[1] = { hex = first }
+        if extra.known and extra.known(first.hex) then return first.hex, first.crc end
+        earlier[1] = first
         tries = 2
     end
     for attempt = tries, ATTEMPTS do
         local hex, crc = read.once(address, length)
-        if seen then seen(hex) end
+        if extra.seen then extra.seen(hex) end
+        if hex and extra.known and extra.known(hex) then return hex, crc end
         if hex then
             for _, other in ipairs(earlier) do
                 if other.hex == hex then return hex, crc end

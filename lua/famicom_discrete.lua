@@ -17,7 +17,7 @@ return {
         name = "UxROM",
         prg = {
             window = 0x8000, size = 0x4000, banks = 128, least = 2, latch = same,
-            conflicts = { at = 0xC000, length = 0x4000, what = "PRG ROM fixed bank (16 KiB at C000)" },
+            conflicts = { at = 0xC000, length = 0x4000, own = true, what = "PRG ROM fixed bank (16 KiB at C000)" },
         },
         chr = FIXED_CHR,
     },

@@ -1,7 +1,8 @@
 // The scripts on each program this build made (the Linux one, and the
 // Windows one under Wine where present): run from a folder that holds only
 // the script, they find their modules beside the program whatever the
-// system's path separator.
+// system's path separator, and put the new image in place of an older one
+// (the Windows engine's rename does not replace a file).
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@ TEST(EveryProgram, DumpsACartridgeAndACard) {
             DevsimMount mount(cartridge, "cart.nes");
             ASSERT_TRUE(mount.ok()) << mount.error();
             copy_scripts(mount);
+            devsim_test::write_bytes(mount.work() + "/game.nes", std::vector<uint8_t>(0x4000, 0x55));
             const std::string out = run_session(*runner, mount, dump_command("nes.lua", "4 game.nes"));
             const auto dumped = work_file(mount, "game.nes");
             ASSERT_TRUE(dumped) << out;

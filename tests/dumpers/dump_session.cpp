@@ -91,6 +91,11 @@ Nes2Header dumped_header(int mapper, uint32_t prg_kib, uint32_t chr_kib, bool ba
     return h;
 }
 
+bool is_dump_of(const std::vector<uint8_t>& dumped, const std::vector<uint8_t>& cartridge, const Nes2Header& header) {
+    return dumped.size() == cartridge.size() && std::equal(dumped.begin() + 16, dumped.end(), cartridge.begin() + 16) &&
+           describe(read_nes2_header(dumped)) == describe(header);
+}
+
 void expect_nes_dump(const std::vector<uint8_t>& dumped, const std::vector<uint8_t>& cartridge,
                      const Nes2Header& header, const std::string& out) {
     ASSERT_EQ(dumped.size(), cartridge.size()) << out;

@@ -50,6 +50,9 @@ std::string crc_text(const std::vector<uint8_t>& bytes, size_t from = 0, size_t 
 // 8 KiB) and the mirroring answered.
 Nes2Header dumped_header(int mapper, uint32_t prg_kib, uint32_t chr_kib, bool battery, bool vertical);
 
+// Whether a dumped image holds the cartridge's PRG and CHR with that header.
+bool is_dump_of(const std::vector<uint8_t>& dumped, const std::vector<uint8_t>& cartridge, const Nes2Header& header);
+
 // A dumped image against the cartridge's: the same PRG and CHR after the
 // header, and the header's fields those expected.
 void expect_nes_dump(const std::vector<uint8_t>& dumped, const std::vector<uint8_t>& cartridge,

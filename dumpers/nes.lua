@@ -73,39 +73,65 @@ local function dump(answer)
         device.check_video_ram)
     if not chr_is_rom then put_back_chr() end
 
+    -- With a database to ask, each bank is read once: a ROM the databases
+    -- know needs no second read, and one they do not know is read again and
+    -- compared.
+    local set = known.open()
+    local once = known.any(set)
+
     local prg_kib, chr_kib = 0, 0
+    local doing = "Reading"
     local function show()
-        local text = string.format("Reading PRG ROM: %d KiB", prg_kib)
+        local text = string.format("%s PRG ROM: %d KiB", doing, prg_kib)
         if chr_is_rom then text = text .. string.format(", CHR ROM: %d KiB", chr_kib) end
         console.progress(text)
     end
     show()
     -- The count shown runs ahead of the size while the last banks are read
     -- to see whether the memory starts over.
-    local prg, prg_banks = banks.read(board.prg, function(bytes)
+    local function prg_progress(bytes)
         prg_kib = bytes / 1024
         show()
-    end)
+    end
+    local function chr_progress(bytes)
+        chr_kib = bytes / 1024
+        show()
+    end
+    local prg, prg_banks = banks.read(board.prg, prg_progress, once)
     prg_kib = prg_banks * board.prg.size / 1024
     show()
     local chr = {}
     if chr_is_rom then
         local chr_banks
-        chr, chr_banks = banks.read(board.chr, function(bytes)
-            chr_kib = bytes / 1024
-            show()
-        end)
+        chr, chr_banks = banks.read(board.chr, chr_progress, once)
         chr_kib = chr_banks * board.chr.size / 1024
         show()
     end
+
+    local function sums()
+        local prg_crc, chr_crc = crc32.new(), crc32.new()
+        for _, bank in ipairs(prg) do crc32.add(prg_crc, bank.crc, #bank.hex / 2) end
+        for _, bank in ipairs(chr) do crc32.add(chr_crc, bank.crc, #bank.hex / 2) end
+        return prg_crc, chr_crc
+    end
+    local prg_crc, chr_crc = sums()
+    local prg_size, chr_size = prg_crc.length, chr_crc.length
+    local reads
+    if once then
+        if known.knows_nes(set, prg_crc.value, prg_size, chr_crc.value, chr_size) then
+            reads = "once: the databases know this ROM"
+        else
+            doing, prg_kib, chr_kib = "Comparing", 0, 0
+            show()
+            banks.confirm(board.prg, prg, prg_progress)
+            banks.confirm(board.chr, chr, chr_progress)
+            prg_crc, chr_crc = sums()
+            reads = "twice, compared: the databases do not know this ROM"
+        end
+    end
     if has_prg_ram and board.ram_off then board.ram_off() end
 
-    local prg_crc, chr_crc = crc32.new(), crc32.new()
     local texts = {}
-    for _, bank in ipairs(prg) do crc32.add(prg_crc, bank.crc, #bank.hex / 2) end
-    for _, bank in ipairs(chr) do crc32.add(chr_crc, bank.crc, #bank.hex / 2) end
-    local prg_size, chr_size = prg_crc.length, chr_crc.length
-    local set = known.open()
     local head, fields, header_rows, note = known.nes_header(set, {
         mapper = board.number, vertical = answer.vertical, ines1 = answer.ines1,
         prg_crc = prg_crc.value, prg_size = prg_size, chr_crc = chr_crc.value, chr_size = chr_size,
@@ -135,6 +161,7 @@ local function dump(answer)
     rows[#rows + 1] = { "Mirroring", known.mirroring_text(fields) }
     for _, row in ipairs(header_rows) do rows[#rows + 1] = row end
     rows[#rows + 1] = { "File", string.format("%s, %d bytes", name, size) }
+    if reads then rows[#rows + 1] = { "Reads", reads } end
     rows[#rows + 1] = { "Time", console.speed(prg_size + chr_size, elapsed) }
     rows.after = { note }
     rows.after[#rows.after + 1] = known.verdict(set, rom_crc, prg_size + chr_size, true)

@@ -17,6 +17,20 @@ function known.open()
     end)
 end
 
+-- Whether any database file was read.
+function known.any(set)
+    return #set.files > 0
+end
+
+-- Whether the databases know a Famicom/NES ROM of these PRG and CHR CRC-32s
+-- (numbers) and sizes: as a whole in either form of file, or by its parts
+-- in the header database.
+function known.knows_nes(set, prg_crc, prg_size, chr_crc, chr_size)
+    local rom = crc32.join(prg_crc, chr_crc, chr_size)
+    return databases.verify(set, crc32.hex(rom), prg_size + chr_size, { "logiqx", "header" }) ~= nil or
+        databases.header_entry(set, crc32.hex(prg_crc), prg_size, crc32.hex(chr_crc), chr_size) ~= nil
+end
+
 -- The verdict line for an image with this CRC-32 (a number) and size, or
 -- nil when there is no database to ask. Famicom/NES images are in both
 -- forms of database; others (famicom false) only in datafiles.

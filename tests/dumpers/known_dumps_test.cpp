@@ -294,3 +294,62 @@ TEST_F(VerifyFile, HeadersAndTrainersAreSkipped) {
 }
 
 }  // namespace
+
+namespace {
+
+// The number of reads in the report's Device line ("59 reads (800 KiB), ...").
+int device_reads(const std::string& out) { return std::atoi(report_value(out, "Device").c_str()); }
+
+// With a database that knows the ROM each bank is read once; with one that
+// does not, every bank is read a second time and compared. Either way the
+// image is the cartridge.
+TEST(SinglePass, KnownRomIsReadOnce) {
+    REQUIRE_FUSE();
+    const Image image = devsim_test::make_ines(1, 128, 64);
+    const Nes2Header header = dumped_header(1, 128, 64, false, false);
+    int reads[2] = {0, 0};
+    for (const bool known : {true, false}) {
+        SCOPED_TRACE(known ? "known" : "not known");
+        DatsFolder dats;
+        dats.add("nes.dat", known ? logiqx({nrom_rom(image)}) : unrelated_games());
+        DevsimMount mount(image, "cart.nes");
+        ASSERT_TRUE(mount.ok()) << mount.error();
+        copy_scripts(mount);
+
+        const std::string out = run_session(*linux_program(), mount, dump_command("nes.lua", "1 game.nes"));
+
+        EXPECT_EQ(report_value(out, "Reads"), known ? "once: the databases know this ROM"
+                                                    : "twice, compared: the databases do not know this ROM")
+            << out;
+        const auto dumped = work_file(mount, "game.nes");
+        ASSERT_TRUE(dumped) << out;
+        expect_nes_dump(*dumped, image, header, out);
+        reads[known ? 0 : 1] = device_reads(out);
+    }
+    EXPECT_LT(reads[0], reads[1]);
+}
+
+// The compare pass on scripted reads: a bank whose second read differs is
+// read until two agree, as in a dump without databases.
+TEST(SinglePass, ComparePassCatchesABadFirstRead) {
+    TempDir dir;
+    write_file(dir.file("t.lua"), R"(local banks = require "dump_banks"
+local reads = 0
+local answers = { "AAAA", "BCBC", "AAAA", "BBBB", "BBBB" }
+fd_CpuReadAscii = function(address, length)
+    reads = reads + 1
+    local hex = answers[reads] or ""
+    return #hex, hex
+end
+fd_CpuWriteAscii = function() end
+local memory = { name = "PRG ROM", size = 2, least = 2, banks = 2, select = function() return 0x8000 end }
+local list = banks.read(memory, nil, true)
+print(list[1].hex, list[2].hex, reads)
+banks.confirm(memory, list)
+print(list[1].hex, list[2].hex, reads)
+)");
+    const ProgramResult r = linux_program()->run({}, "do t.lua\n", dir.path());
+    EXPECT_NE(r.out.find("-AAAA\tBCBC\t2\nAAAA\tBBBB\t5\n"), std::string::npos) << r.out;
+}
+
+}  // namespace

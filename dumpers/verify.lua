@@ -22,9 +22,19 @@ local function report(rows)
     for _, row in ipairs(rows) do print(string.format("%-12s%s", row[1], row[2])) end
 end
 
+-- The largest image taken: well past any cartridge or card, short of what
+-- would make the whole file a burden to hold.
+local LARGEST = 64 * 1024 * 1024
+
 local function read_whole(name)
     local handle, why = io.open(name, "rb")
     if not handle then return nil, why end
+    local size = handle:seek("end")
+    if not size or size > LARGEST then
+        handle:close()
+        return nil, "larger than any image, 64 MiB at most"
+    end
+    handle:seek("set")
     local bytes = handle:read("*a")
     handle:close()
     return bytes
@@ -147,6 +157,10 @@ local function main()
         return
     end
     local set = known.open()
+    if not known.any(set) then
+        print(string.format("No dump databases found: put their *.dat and *.xml files in %s, or in the folder" ..
+            " CALDRIN_DATS names.", databases.folders()[1]))
+    end
     local rows = { { "File", string.format("%s, %d bytes", name, #bytes) } }
     if kind == "nes" then
         check_nes(name, bytes, set, rows)

@@ -216,7 +216,7 @@ protected:
     Image file(const std::string& name) { return devsim_test::read_bytes(work_.file(name)); }
     void put(const std::string& name, const Image& bytes) { devsim_test::write_bytes(work_.file(name), bytes); }
 
-    DatsFolder dats_;
+    DatsFolder dats_;  // empty unless a test adds to it
     TempDir work_;
 };
 
@@ -263,6 +263,15 @@ TEST_F(VerifyFile, DeclinedCopyIsNotWritten) {
 
     EXPECT_NE(out.find("game.fixed.nes was not written."), std::string::npos) << out;
     EXPECT_FALSE(file_exists(work_.file("game.fixed.nes")));
+}
+
+TEST_F(VerifyFile, NoDatabaseSaysWhereTheyGo) {
+    put("game.sav", Image(8192, 0x5A));
+
+    const std::string out = run("game.sav\n");
+
+    EXPECT_NE(out.find("No dump databases found: put their *.dat and *.xml files in "), std::string::npos) << out;
+    EXPECT_NE(out.find("\nCRC-32      " + crc_text(Image(8192, 0x5A)) + "\n"), std::string::npos) << out;
 }
 
 // What is not part of the ROM stays out of its CRC: a .nes trainer, a

@@ -25,7 +25,7 @@ std::shared_ptr<CaldrinRunner> linux_program() {
 std::vector<std::shared_ptr<CaldrinRunner>> every_program() { return available_runners(); }
 
 void copy_scripts(const devsim_test::DevsimMount& mount) {
-    for (const char* script : {"nes.lua", "pce.lua", "sram.lua", "verify.lua"})
+    for (const char* script : {"nes.lua", "pce.lua", "sram.lua"})
         write_file(mount.work() + "/" + script, read_file(program_folder() + "/dumpers/" + script));
 }
 

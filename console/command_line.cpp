@@ -5,19 +5,24 @@
 
 #include "command_tokens.h"
 #include "device_link.h"
+#include "disassemble_command.h"
 #include "help_text.h"
 #include "memory_commands.h"
+#include "platform.h"
 #include "script_runner.h"
 
 char CommandTokens[kCommandWordCount][kCommandWordSize];
 
 namespace {
 
+unsigned long lines_run = 0;
+
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == '\n'; }
 
-void lower_case(char* line) {
-    for (char* p = line; *p != '\0'; ++p)
-        if (*p >= 'A' && *p <= 'Z') *p = static_cast<char>(*p - 'A' + 'a');
+// A GBK double-byte character: a first byte of 0x81-0xFE, then a second
+// byte of 0x40-0xFE other than 0x7F, which may look like an ASCII letter.
+bool starts_double_byte(const unsigned char* p) {
+    return p[0] >= 0x81 && p[0] <= 0xFE && p[1] >= 0x40 && p[1] <= 0xFE && p[1] != 0x7F;
 }
 
 const char* word(int index) { return CommandTokens[index]; }
@@ -26,6 +31,23 @@ bool is_word(int index, const char* text) { return std::strcmp(word(index), text
 
 // "init" and "list" are recognised by their first four characters.
 bool starts_with(int index, const char* text) { return std::strncmp(word(index), text, 4) == 0; }
+
+// The word that names a host file: the fourth of "d" and "w", the second of
+// "do"; -1 for commands without one.
+int file_word(int word_count) {
+    if ((is_word(0, "d") || is_word(0, "w")) && word_count == 4) return 3;
+    if (is_word(0, "do") && word_count == 2) return 1;
+    return -1;
+}
+
+// Command words, numbers and drive letters are taken in any case. A file
+// name keeps its case where the file system tells names apart by it.
+void lower_case_words(int word_count) {
+    lower_case_letters(CommandTokens[0]);
+    const int file = platform::file_names_keep_case() ? file_word(word_count) : -1;
+    for (int i = 1; i < word_count; ++i)
+        if (i != file) lower_case_letters(CommandTokens[i]);
+}
 
 void init_command(int word_count) {
     const char letter = word_count >= 2 ? word(1)[0] : 0;
@@ -63,16 +85,29 @@ SplitResult split_command_line(const char* line, int& word_count) {
     return SplitResult::ok;
 }
 
+void lower_case_letters(char* text) {
+    for (auto* p = reinterpret_cast<unsigned char*>(text); *p != '\0'; ++p) {
+        if (starts_double_byte(p)) {
+            ++p;
+            continue;
+        }
+        if (*p >= 'A' && *p <= 'Z') *p = static_cast<unsigned char>(*p - 'A' + 'a');
+    }
+}
+
+unsigned long command_lines_run() { return lines_run; }
+
 void report_line_too_long() { std::printf("invalid command,line too long\n"); }
 
-int handle_command_line(char* line) {
-    lower_case(line);
+int handle_command_line(const char* line) {
     int word_count = 0;
     if (split_command_line(line, word_count) == SplitResult::word_too_long) {
         std::printf("invalid command,word too long\n");
         return 0;
     }
     if (word_count == 0) return 0;
+    lower_case_words(word_count);
+    ++lines_run;
 
     if (is_word(0, "h") || is_word(0, "?")) {
         print_help_text();
@@ -81,7 +116,7 @@ int handle_command_line(char* line) {
     } else if (is_word(0, "d")) {
         memory_dump_command(word_count);
     } else if (is_word(0, "a")) {
-        // Accepted and ignored: there is no disassembler.
+        disassemble_command(word_count);
     } else if (is_word(0, "q")) {
         return -1;
     } else if (starts_with(0, "init")) {

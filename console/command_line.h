@@ -11,9 +11,18 @@ enum class SplitResult { ok, word_too_long };
 // fit its field fills nothing and is refused whole.
 SplitResult split_command_line(const char* line, int& word_count);
 
-// Lower-cases the line in place, splits it and runs its command. Returns -1
+// Splits the line, lower-cases its words and runs its command. Returns -1
 // after "q", 0 after anything else.
-int handle_command_line(char* line);
+int handle_command_line(const char* line);
+
+// Lower-cases the ASCII letters of the text in place. The second byte of a
+// GBK double-byte character is part of that character, not a letter, and
+// stays as it is.
+void lower_case_letters(char* text);
+
+// How many command lines have run so far (lines with at least one word);
+// lets a command tell whether it follows itself directly.
+unsigned long command_lines_run();
 
 // Printed for a line that did not fit the line buffer; nothing of it runs.
 void report_line_too_long();

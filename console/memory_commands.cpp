@@ -37,6 +37,13 @@ void save_dump(const char* name, uint32_t length, int32_t delivered) {
                 static_cast<unsigned>(crc), name);
 }
 
+// The send counts only when the whole run reached the command file; without
+// a device the stub has already said why nothing was sent.
+void report_failed_send(int32_t sent, uint32_t count) {
+    if (device_selected() && !write_arrived(sent, count))
+        std::printf("write error,device did not take the command\n");
+}
+
 }  // namespace
 
 void print_hex_dump(uint32_t start_address, const uint8_t* bytes, uint32_t length) {
@@ -60,15 +67,21 @@ void memory_write_command(int word_count) {
         static uint8_t value;
         value = static_cast<uint8_t>(parse_hex_number(CommandTokens[2]));
         std::printf("write %.2X to %.4X\n", static_cast<unsigned>(value), static_cast<unsigned>(address));
-        write_memory(address, &value, 1);
+        report_failed_send(write_memory(address, &value, 1), 1);
         return;
     }
     const uint32_t length = parse_transfer_length(CommandTokens[2]);
     const char* name = CommandTokens[3];
-    const uint32_t count = read_host_file(name, TransferBuffer, length, 0);
+    // No file, no write: an empty run would still replace the command file.
+    const int32_t read = read_host_file(name, TransferBuffer, length, 0);
+    if (read < 0) {
+        std::printf("write error,read file(%s) failed\n", name);
+        return;
+    }
+    const auto count = static_cast<uint32_t>(read);
     std::printf("write %.4X bytes to cartridge to %.4X from %s\n", static_cast<unsigned>(count),
                 static_cast<unsigned>(address), name);
-    write_memory(address, TransferBuffer, count);
+    report_failed_send(write_memory(address, TransferBuffer, count), count);
 }
 
 void memory_dump_command(int word_count) {
@@ -82,6 +95,8 @@ void memory_dump_command(int word_count) {
     const int32_t shown = std::min<int32_t>(delivered, static_cast<int32_t>(length));
     if (word_count == 4)
         save_dump(CommandTokens[3], length, shown);
+    else if (length > 0 && shown == 0)
+        std::printf("dump error,nothing read\n");
     else
         print_hex_dump(static_cast<uint32_t>(address), TransferBuffer, static_cast<uint32_t>(shown));
 }

@@ -12,12 +12,14 @@
 namespace {
 
 char current_letter = 0;
+DeviceFamily current_family = DeviceFamily::none;
 // One byte longer than the record, never written, so the record always
 // prints as text.
 char device_id[kDeviceIdSize + 1] = {};
 
 struct DeviceModel {
     const char* tag;  // bytes 0 to 11 of the record
+    DeviceFamily family;
     void (*send_init)();
     WriteMemoryOperation write;
 };
@@ -26,8 +28,8 @@ void init_famicom() { send_init_famicom(1); }
 void init_pc_engine() { send_init_pc_engine(); }
 
 const DeviceModel kDeviceModels[] = {
-    {"NV4_PCB02_FW", init_famicom, write_memory_famicom},
-    {"HX8_PCB02_FW", init_pc_engine, write_memory_pc_engine},
+    {"NV4_PCB02_FW", DeviceFamily::famicom, init_famicom, write_memory_famicom},
+    {"HX8_PCB02_FW", DeviceFamily::pc_engine, init_pc_engine, write_memory_pc_engine},
 };
 
 std::string file_name_on(char letter, const char* name) {
@@ -39,6 +41,8 @@ std::string file_name_on(char letter, const char* name) {
 }  // namespace
 
 std::string device_file_name(const char* name) { return file_name_on(current_letter, name); }
+
+DeviceFamily selected_family() { return current_family; }
 
 char current_drive_letter() { return current_letter; }
 
@@ -81,10 +85,12 @@ int select_device(char letter) {
         if (std::memcmp(device_id, model.tag, 12) != 0) continue;
         model.send_init();
         device_slots = {read_memory_image, model.write};
+        current_family = model.family;
         std::printf("Init %s OK\n", device_id);
         return 1;
     }
     reset_device_slots();
+    current_family = DeviceFamily::none;
     return 0;
 }
 

@@ -12,6 +12,12 @@ constexpr int32_t kDeviceIdOffset = 0x8000;
 // drive's record names a known model; 0 otherwise.
 int select_device(char letter);
 
+enum class DeviceFamily { none, famicom, pc_engine };
+
+// The model selected last, kept apart from the DeviceId, which "list"
+// overwrites with every drive it probes. none while the slots hold the stub.
+DeviceFamily selected_family();
+
 // Prints "Find %c: %s" for every drive A to Z with a readable identification
 // file. Changes neither the selection nor the current drive letter.
 void list_devices();

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "command_sectors.h"
+
 namespace {
 
 void print_not_initialised() {
@@ -33,4 +35,10 @@ int32_t write_memory(int32_t address, const uint8_t* data, uint32_t length) {
 
 void reset_device_slots() {
     device_slots = {read_not_initialised, write_not_initialised};
+}
+
+bool device_selected() { return device_slots.write_memory != write_not_initialised; }
+
+bool write_arrived(int32_t result, uint32_t length) {
+    return result >= 0 && static_cast<uint64_t>(result) == uint64_t{length} * kCommandSectorSize;
 }

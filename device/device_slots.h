@@ -24,3 +24,10 @@ int32_t write_memory(int32_t address, const uint8_t* data, uint32_t length);
 
 // Puts the not-initialised stub in both slots.
 void reset_device_slots();
+
+// Whether a device's operations fill the slots rather than the stub.
+bool device_selected();
+
+// Whether a write_memory result for length bytes says the whole run reached
+// the command file.
+bool write_arrived(int32_t result, uint32_t length);

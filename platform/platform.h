@@ -77,6 +77,15 @@ int32_t append_host_file(const char* path, const void* data, uint32_t length);
 // GetFileAttributesA succeeds: a file or a folder of that name exists.
 bool path_exists(const char* path);
 
+// The name under which the host opens a program path: on Windows the path
+// itself; the POSIX layer maps drive letters and backslashes. False for a
+// path on a letter that has no drive, which fails as a missing file would.
+bool host_file_path(const char* path, std::string& resolved);
+
+// Whether file names differ by the case of their letters. Where they do,
+// file names typed on the console keep the case they were typed in.
+bool file_names_keep_case();
+
 // CreateDirectoryA with default security: true when the folder was made.
 bool make_directory(const char* path);
 

@@ -253,6 +253,10 @@ bool path_exists(const char* path) {
     return host_path(path, resolved) && ::stat(resolved.c_str(), &st) == 0;
 }
 
+bool host_file_path(const char* path, std::string& resolved) { return host_path(path, resolved); }
+
+bool file_names_keep_case() { return true; }
+
 bool make_directory(const char* path) {
     std::string resolved;
     return host_path(path, resolved) && ::mkdir(resolved.c_str(), 0777) == 0;

@@ -108,6 +108,13 @@ int32_t append_host_file(const char* path, const void* data, uint32_t length) {
 
 bool path_exists(const char* path) { return ::GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
 
+bool host_file_path(const char* path, std::string& resolved) {
+    resolved = path;
+    return true;
+}
+
+bool file_names_keep_case() { return false; }
+
 bool make_directory(const char* path) { return ::CreateDirectoryA(path, nullptr) != 0; }
 
 bool delete_file(const char* path) { return ::DeleteFileA(path) != 0; }

@@ -25,6 +25,9 @@ int console_print(lua_State* L) {
         }
     }
     std::fwrite(run, 1, std::strlen(run), stdout);
+    // Progress text without a line end shows at once, not when the work is
+    // done.
+    std::fflush(stdout);
     return 0;
 }
 

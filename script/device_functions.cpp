@@ -1,6 +1,7 @@
 // Cartridge memory for scripts. Every access goes through the device slots,
-// so these functions never learn the model or whether one is selected.
+// so these functions never learn the model.
 
+#include <cstdio>
 #include <cstring>
 
 #include "crc32.h"
@@ -14,16 +15,35 @@ namespace {
 
 constexpr uint8_t kRamTestPattern[10] = {0x03, 0x05, 0x07, 0x09, 0x00,
                                          0x01, 0x08, 0x02, 0x03, 0x04};
+constexpr uint32_t kProbeSize = sizeof kRamTestPattern;
 constexpr int32_t kVideoRomProbe = 0x0000;
 constexpr int32_t kRamProbe = 0x6000;
 
-// Writes the pattern at address and reads it back; the memory is left
-// holding the pattern where it is writable.
-bool keeps_test_pattern(int32_t address) {
-    uint8_t read_back[sizeof kRamTestPattern] = {};
-    write_memory(address, kRamTestPattern, sizeof kRamTestPattern);
-    read_memory(address, read_back, sizeof read_back);
-    return std::memcmp(read_back, kRamTestPattern, sizeof read_back) == 0;
+// Writes the bytes at address and reads them back into seen.
+bool keeps(int32_t address, const uint8_t* bytes, uint8_t* seen) {
+    std::memset(seen, 0, kProbeSize);
+    write_memory(address, bytes, kProbeSize);
+    return read_memory(address, seen, kProbeSize) == static_cast<int32_t>(kProbeSize) &&
+           std::memcmp(seen, bytes, kProbeSize) == 0;
+}
+
+// Whether the memory at address takes writes. Memory that ignores them may
+// still hold the pattern from an earlier test, so it must keep the pattern
+// and then its complement. The bytes it held are read first and written
+// back, so a save in battery RAM outlives the test.
+bool takes_writes(int32_t address) {
+    uint8_t seen[kProbeSize];
+    // The stub prints its lines once for the write and once for the read.
+    if (!device_selected()) return keeps(address, kRamTestPattern, seen);
+    uint8_t held[kProbeSize];
+    if (read_memory(address, held, kProbeSize) != static_cast<int32_t>(kProbeSize)) return false;
+    uint8_t complement[kProbeSize];
+    for (uint32_t i = 0; i < kProbeSize; ++i) complement[i] = static_cast<uint8_t>(kRamTestPattern[i] ^ 0xFF);
+    const bool takes = keeps(address, kRamTestPattern, seen) && keeps(address, complement, seen);
+    // Memory that did not change needs nothing written back.
+    if (std::memcmp(seen, held, kProbeSize) != 0 && !keeps(address, held, seen))
+        std::printf("memory test error,bytes at %.4X not restored\n", static_cast<unsigned>(address));
+    return takes;
 }
 
 }  // namespace
@@ -31,12 +51,12 @@ bool keeps_test_pattern(int32_t address) {
 namespace fd {
 
 int check_video_rom(lua_State* L) {
-    push_script_integer(L, keeps_test_pattern(kVideoRomProbe) ? 0 : 1);
+    push_script_integer(L, takes_writes(kVideoRomProbe) ? 0 : 1);
     return 1;
 }
 
 int check_ram(lua_State* L) {
-    push_script_integer(L, keeps_test_pattern(kRamProbe) ? 1 : 0);
+    push_script_integer(L, takes_writes(kRamProbe) ? 1 : 0);
     return 1;
 }
 
@@ -85,7 +105,13 @@ int write_byte(lua_State* L) {
 
 int write_block(lua_State* L) {
     const int32_t address = check_script_integer(L, 1);
-    const char* text = luaL_checklstring(L, 2, nullptr);
+    size_t text_length = 0;
+    const char* text = luaL_checklstring(L, 2, &text_length);
+    // A block larger than the buffer is refused whole: sending only its
+    // first part would look like success.
+    luaL_argcheck(L, text_length <= 2 * size_t{kScriptDataBufferSize} ||
+                         hex_decoded_size(text) <= kScriptDataBufferSize,
+                  2, "length out of range");
     uint32_t count = kScriptDataBufferSize;
     hex_decode(text, ScriptDataBuffer, &count);
     write_memory(address, ScriptDataBuffer, count);

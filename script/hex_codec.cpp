@@ -54,3 +54,12 @@ int hex_decode(const char* text, uint8_t* bytes, uint32_t* count) {
     *count = written;
     return 1;
 }
+
+uint64_t hex_decoded_size(const char* text) {
+    uint64_t digits = 0;
+    for (const char* p = text; *p != '\0'; ++p) {
+        const auto code = static_cast<unsigned char>(*p);
+        if (code < 0x80 && kDecodeTable[code] >= 0) ++digits;
+    }
+    return digits / 2;
+}

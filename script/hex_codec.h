@@ -18,3 +18,7 @@ int hex_encode(const uint8_t* bytes, uint32_t count, char* text, uint32_t* lengt
 // written on return; decoding stops once the capacity is full. Returns 0,
 // leaving *count alone, when any argument is null; 1 otherwise.
 int hex_decode(const char* text, uint8_t* bytes, uint32_t* count);
+
+// The number of bytes the text decodes to when no capacity stops it: its
+// hex digits, counted as hex_decode counts them, halved.
+uint64_t hex_decoded_size(const char* text);

@@ -13,7 +13,11 @@ constexpr bool kEngineSearchesProgramFolder = true;
 constexpr bool kEngineSearchesProgramFolder = false;
 #endif
 
-const char kPathDefault[] = "./?.lua;!/lua/?.lua;!/lua/?/init.lua;!/?.lua;!/?/init.lua";
+// After the folders beside the program, those of an installed program
+// (bin/../share/caldrin).
+const char kPathDefault[] =
+    "./?.lua;!/lua/?.lua;!/lua/?/init.lua;!/?.lua;!/?/init.lua;"
+    "!/../share/caldrin/lua/?.lua;!/../share/caldrin/lua/?/init.lua";
 const char kCPathDefault[] = "./?.so;!/?.so;!/loadall.so";
 
 std::string replace_all(std::string text, const std::string& from, const std::string& to) {

@@ -2,12 +2,13 @@
 
 #include <cstdio>
 
+#include "script_file_loader.h"
 #include "script_state.h"
 #include "script_texts.h"
 
 int execute_script_file(const char* file_name) {
     lua_State* L = script_state;
-    int status = luaL_loadfile(L, file_name);
+    int status = load_script_file(L, file_name);
     // No message handler: the error value is reported as the script made it,
     // without a stack trace.
     if (status == 0) status = lua_pcall(L, 0, LUA_MULTRET, 0);

@@ -1,5 +1,6 @@
 // The program's folder, the clock and pausing, through the platform layer.
 
+#include <cstdio>
 #include <string>
 
 #include "platform.h"
@@ -25,6 +26,8 @@ int clock_milliseconds(lua_State* L) {
 
 int sleep(lua_State* L) {
     const int32_t ms = check_script_integer(L, 1);
+    // What the script printed shows while it waits.
+    std::fflush(stdout);
     // A negative pause has already passed.
     if (ms > 0) platform::sleep_milliseconds(static_cast<uint32_t>(ms));
     return 0;

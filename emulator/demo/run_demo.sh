@@ -50,7 +50,7 @@ echo "\$ caldrin-devsim --log $out/sectors.log $out/demo.nes $mnt"
 "$devsim" --log "$out/sectors.log" "$out/demo.nes" "$mnt"
 ls -l "$mnt"
 
-commands=("list" "d 8000 40" "d 8000 4000 prg.bin" "q")
+commands=("list" "d 8000 40" "a" "d 8000 4000 prg.bin" "q")
 say "Session: CALDRIN_DRIVES=E=$mnt caldrin"
 printf '%s\n' "${commands[@]}" > "$out/session.in"
 (cd "$out" && CALDRIN_DRIVES="E=$mnt" timeout 60 "$caldrin" < session.in > session.out)

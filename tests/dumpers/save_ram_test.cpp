@@ -70,6 +70,24 @@ TEST(SaveRam, DumpLeavesTheSaveAsItWas) {
     EXPECT_NE(report_value(out, "PRG RAM"), "none") << out;
 }
 
+// The RAM tests probe memory that takes writes (battery RAM at 0x6000, CHR
+// RAM at 0) and leave the bytes they found there.
+TEST(SaveRam, RamTestsPutBackWhatTheyFound) {
+    REQUIRE_FUSE();
+    DevsimMount mount(devsim_test::make_ines(0, 32, 0, true), "cart.nes");
+    ASSERT_TRUE(mount.ok()) << mount.error();
+    const std::string save = "A0A1A2A3A4A5A6A7A8A9";
+    const std::string tiles = "50515253545556575859";
+    write_file(mount.work() + "/t.lua",
+               "fd_CpuWriteAscii(0x6000, '" + save + "')\nfd_PpuWriteAscii(0, '" + tiles + "')\n"
+               "print(fd_CheckSRAM(), fd_CheckVROM())\n"
+               "print(select(2, fd_CpuReadAscii(0x6000, 10)), select(2, fd_PpuReadAscii(0, 10)))\n");
+
+    const std::string out = run_session(*linux_program(), mount, "do t.lua\n");
+
+    EXPECT_NE(out.find("-1\t0\n" + save + "\t" + tiles + "\n"), std::string::npos) << out;
+}
+
 struct Refusal {
     const char* name;
     bool prg_ram;               // the cartridge has RAM at 0x6000

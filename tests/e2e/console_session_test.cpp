@@ -23,7 +23,17 @@ namespace {
 
 constexpr uint32_t kImageSize = 0x11000;
 
-enum class Drive { famicom, pc_engine, unknown_record, record_ends_at_12, no_identification, missing_image };
+enum class Drive {
+    famicom,
+    pc_engine,
+    unknown_record,
+    record_ends_at_12,
+    no_identification,
+    missing_image,
+    refuses_commands,  // a Famicom drive whose command file is a folder
+    famicom_code,
+    pc_engine_code,
+};
 
 struct DriveSpec {
     char letter;
@@ -84,8 +94,72 @@ std::string sectors(std::string (*encode)(uint32_t, uint8_t), uint32_t address, 
 
 const std::vector<DriveSpec> kFamicomOnE = {{'E', Drive::famicom}};
 
-std::vector<SessionCase> session_cases() {
+// CPU space of nops with a short program at the reset vector's 0xC000; 0x02
+// is no 6502 instruction.
+std::string famicom_code_image() {
+    std::string image(0x10000, '\xEA');
+    image.replace(0xC000, 14, bytes({0x78, 0xD8, 0xA2, 0xFF, 0x9A, 0xAD, 0x02, 0x20, 0x10, 0xFB, 0x4C, 0x00, 0xC0, 0x02}));
+    image.replace(0xFFFC, 2, bytes({0x00, 0xC0}));
+    return image;
+}
+
+// One 8 KiB bank of nops whose reset vector 0xE000 names image offset 0.
+// The image ends inside a cpx (0xE0 at 0x1FFF); 0x33 is no HuC6280
+// instruction.
+std::string pc_engine_code_image() {
+    std::string image(0x2000, '\xEA');
+    image.replace(0, 0x17,
+                  bytes({0x78, 0xD4, 0xA9, 0xFF, 0x53, 0x01, 0x73, 0x00, 0x20, 0x01, 0x20, 0xFF, 0x1F, 0x03,
+                         0x05, 0x33, 0x8F, 0x12, 0xED, 0x85, 0x12, 0x80, 0xE9}));
+    image.replace(0x1FFE, 2, bytes({0x00, 0xE0}));
+    return image;
+}
+
+// Listing lines of count nops from address on.
+std::string nops(uint32_t address, int count) {
+    std::string out;
+    char line[32];
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(line, sizeof line, "%04x: ea        nop\n", address + static_cast<uint32_t>(i));
+        out += line;
+    }
+    return out;
+}
+
+const std::string kFamicomReset =
+    "c000: 78        sei\n"
+    "c001: d8        cld\n"
+    "c002: a2 ff     ldx #$FF\n"
+    "c004: 9a        txs\n"
+    "c005: ad 02 20  lda $2002\n"
+    "c008: 10 fb     bpl $C005\n"
+    "c00a: 4c 00 c0  jmp $C000\n"
+    "c00d: 02        .db $02\n" +
+    nops(0xC00E, 24);
+
+// Labels are image offsets, operands as encoded, branches land on labels.
+const std::string kPcEngineReset =
+    "0000: 78        sei\n"
+    "0001: d4        csh\n"
+    "0002: a9 ff     lda #$FF\n"
+    "0004: 53 01     tam #$01\n"
+    "0006: 73 00 20 01 20 ff 1f  tii $2000,$2001,$1FFF\n"
+    "000d: 03 05     st0 #$05\n"
+    "000f: 33        .db $33\n"
+    "0010: 8f 12 ed  bbs0 $12,$0000\n"
+    "0013: 85 12     sta $12\n"
+    "0015: 80 e9     bra $0000\n" +
+    nops(0x17, 22);
+
+// keeps_case: the program takes file names as typed (the Linux one); the
+// Windows one lowers them, and its file system finds them either way.
+std::vector<SessionCase> session_cases(bool keeps_case) {
     const std::string file_data = pattern_image(0x40).substr(0x10, 3);
+    const auto typed = [keeps_case](std::string name) {
+        if (!keeps_case)
+            for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        return name;
+    };
     return {
         {"StartUpSelectsAndInitialises", kFamicomOnE, "q\n", session(kFamicomInit, {}),
          famicom_init_sector()},
@@ -93,10 +167,10 @@ std::vector<SessionCase> session_cases() {
          pc_engine_init_sector()},
         {"NoDeviceIsSilentAtStart", {}, "q\n", session("", {})},
         {"HelpAndIgnoredWords", kFamicomOnE,
-         "h\n?\n\n \t \nhelp\nquit\nHELP me\ndd\nini\ndox\na\na 8000\nq now\nd\n",
+         "h\n?\n\n \t \nhelp\nquit\nHELP me\ndd\nini\ndox\nq now\nd\n",
          session(kFamicomInit, {kHelpText, kHelpText, "", "", "invalid command\n", "invalid command\n",
                                 "invalid command\n", "invalid command\n", "invalid command\n",
-                                "invalid command\n", "", ""})},
+                                "invalid command\n"})},
         {"EndOfInputEndsLikeQuit", kFamicomOnE, "d 0 1", session(kFamicomInit, {dump(0, 1)})},
         {"InitForms", {{'E', Drive::famicom}, {'F', Drive::pc_engine}},
          "init\nINIT F:\ninit g\ninitialize\ninit e x y z\nlist all\nlisten\n",
@@ -112,8 +186,9 @@ std::vector<SessionCase> session_cases() {
         {"ScanStopsAtFirstDumperDrive",
          {{'E', Drive::famicom}, {'D', Drive::unknown_record}, {'B', Drive::no_identification}},
          "d 0 1\ninit e\nd 0 1\ninit d\nd 0 1\nlist\n",
-         session("", {kNotInitialised, kFamicomInit, dump(0, 1), "init error,not find dump device\n",
-                      kNotInitialised, "Find D: SOMETHING_ELSE_1\nFind E: NV4_PCB02_FW0102\n"})},
+         session("", {kNotInitialised + "dump error,nothing read\n", kFamicomInit, dump(0, 1),
+                      "init error,not find dump device\n", kNotInitialised + "dump error,nothing read\n",
+                      "Find D: SOMETHING_ELSE_1\nFind E: NV4_PCB02_FW0102\n"})},
         {"OnlyRemovableDrivesCount",
          {{'D', Drive::famicom, "fixed"}, {'E', Drive::famicom, "cdrom"}, {'F', Drive::famicom, "remote"},
           {'G', Drive::famicom, "ramdisk"}, {'H', Drive::pc_engine}},
@@ -130,9 +205,10 @@ std::vector<SessionCase> session_cases() {
                                 dump(0xFFF0, 0x20),
                                 dump(0x10000, 0x10), dump(0, 0x11), "", dump(0x10, 2)})},
         {"DumpEndsWhereTheImageEnds", kFamicomOnE, "d 10ff8 20\nd 11000 10\nd -200 10\n",
-         session(kFamicomInit, {dump(0x10FF8, 8), "", "dump error,read device failed\n"})},
+         session(kFamicomInit, {dump(0x10FF8, 8), "dump error,nothing read\n", "dump error,read device failed\n"})},
         {"DumpWithoutDeviceShowsNothingStale", {}, "d\nd 0 10 x.bin\n",
-         session("", {kNotInitialised, kNotInitialised + "dump error,nothing read,file(x.bin) not written\n"}),
+         session("", {kNotInitialised + "dump error,nothing read\n",
+                      kNotInitialised + "dump error,nothing read,file(x.bin) not written\n"}),
          std::nullopt, {}, {{"x.bin", std::nullopt}}},
         {"DumpReadFailure", {{'E', Drive::missing_image}}, "d\nd 0 10 x.bin\n",
          session(kFamicomInit, {"dump error,read device failed\n", "dump error,read device failed\n"}),
@@ -141,13 +217,13 @@ std::vector<SessionCase> session_cases() {
          "d 8000 4000 prg.bin\nd 0 100 OUT.BIN\nd 0 0 empty.bin\nd 10f00 200 tail.bin\n"
          "d 11000 10 keep.bin\nd 0 -1 all.bin\n",
          session(kFamicomInit, {"write 4000(crc:%PRG%) bytes to file(prg.bin)\n",
-                                "write 0100(crc:%OUT%) bytes to file(out.bin)\n",
+                                "write 0100(crc:%OUT%) bytes to file(" + typed("OUT.BIN") + ")\n",
                                 "write 0000(crc:00000000) bytes to file(empty.bin)\n",
                                 "write 0100(crc:%TAIL%) bytes to file(tail.bin)\n",
                                 "dump error,nothing read,file(keep.bin) not written\n",
                                 "write 10000(crc:%ALL%) bytes to file(all.bin)\n"}),
          std::nullopt, {{"keep.bin", std::string("old")}},
-         {{"prg.bin", image_bytes(0x8000, 0x4000)}, {"out.bin", image_bytes(0, 0x100)},
+         {{"prg.bin", image_bytes(0x8000, 0x4000)}, {typed("OUT.BIN"), image_bytes(0, 0x100)},
           {"empty.bin", std::string()}, {"tail.bin", image_bytes(0x10F00, 0x100)},
           {"keep.bin", std::string("old")}, {"all.bin", image_bytes(0, 0x10000)}}},
         {"DumpToUncreatableFile", kFamicomOnE, "d 0 10 no-such-folder/x.bin\n",
@@ -162,14 +238,50 @@ std::vector<SessionCase> session_cases() {
         {"WriteFiles", kFamicomOnE, "w 8000 3 data.bin\n",
          session(kFamicomInit, {"write 0003 bytes to cartridge to 8000 from data.bin\n"}),
          sectors(famicom_write_sector, 0x8000, file_data), {{"data.bin", pattern_image(0x40).substr(0x10, 8)}}},
-        {"WriteShortAndMissingFiles", kFamicomOnE, "w fffe 10 Short.bin\nw 8000 4000 missing.bin\n",
-         session(kFamicomInit, {"write 0003 bytes to cartridge to FFFE from short.bin\n",
-                                "write 0000 bytes to cartridge to 8000 from missing.bin\n"}),
-         std::string(), {{"short.bin", file_data}}},
+        // A file that cannot be read sends nothing: the command file keeps
+        // the short file's write.
+        {"WriteShortAndUnreadableFiles", kFamicomOnE,
+         "w fffe 10 Short.bin\nw 8000 4000 missing.bin\nw 8000 10 .\n",
+         session(kFamicomInit, {"write 0003 bytes to cartridge to FFFE from " + typed("Short.bin") + "\n",
+                                "write error,read file(missing.bin) failed\n", "write error,read file(.) failed\n"}),
+         sectors(famicom_write_sector, 0xFFFE, file_data), {{"Short.bin", file_data}}},
+        {"WritesTheDeviceRefuses", {{'E', Drive::refuses_commands}}, "w 8000 5a\nw 8000 3 data.bin\nd 8000 2\n",
+         session(kFamicomInit, {"write 5A to 8000\nwrite error,device did not take the command\n",
+                                "write 0003 bytes to cartridge to 8000 from data.bin\n"
+                                "write error,device did not take the command\n",
+                                dump(0x8000, 2)}),
+         std::nullopt, {{"data.bin", file_data}}},
+        {"FileNamesAsTyped", kFamicomOnE, "W 8000 3 Game.BIN\nD 8000 2 Out.Bin\nDO Up.Lua\n",
+         session(kFamicomInit, {"write 0003 bytes to cartridge to 8000 from " + typed("Game.BIN") + "\n",
+                                "write 0002(crc:%TWO%) bytes to file(" + typed("Out.Bin") + ")\n", "up\n"}),
+         sectors(famicom_write_sector, 0x8000, file_data),
+         {{"Game.BIN", file_data}, {"Up.Lua", std::string("print('up')")}},
+         {{typed("Out.Bin"), image_bytes(0x8000, 2)}}},
         {"WriteWithoutDevice", {}, "w 8000 1\nw 0 10 data.bin\n",
          session("", {"write 01 to 8000\n" + kNotInitialised,
                       "write 0003 bytes to cartridge to 0000 from data.bin\n" + kNotInitialised}),
          std::nullopt, {{"data.bin", file_data}}},
+        {"DisassembleFromResetAndGoOn", {{'E', Drive::famicom_code}}, "a\na\n\nA\nd c000 1\na\n",
+         session(kFamicomInit, {kFamicomReset, nops(0xC026, 32), "", nops(0xC046, 32),
+                                "c000: 78 \n", kFamicomReset})},
+        {"DisassembleAddressToTheImageEnd", {{'E', Drive::famicom_code}}, "a c008 3\na fff0\na\n",
+         session(kFamicomInit, {"c008: 10 fb     bpl $C005\nc00a: 4c 00 c0  jmp $C000\nc00d: 02        .db $02\n" +
+                                    nops(0xC00E, 29),
+                                nops(0xFFF0, 12) + "fffc: 00        brk\nfffd: c0 ea     cpy #$EA\nffff: ea        nop\n",
+                                "dump error,nothing read\n"})},
+        {"DisassembleOnPcEngine", {{'E', Drive::pc_engine_code}}, "a\na 1ffc\na\na 0x0d\n",
+         session(kPcEngineInit, {kPcEngineReset, "1ffc: ea        nop\n1ffd: ea        nop\n1ffe: 00        brk\n",
+                                 "", kPcEngineReset.substr(kPcEngineReset.find("000d:")) + nops(0x2D, 5)})},
+        // The pattern's vector 0x1811 lies where nothing is mapped at power-on.
+        {"DisassemblePcEngineResetOutsideBankZero", {{'E', Drive::pc_engine}}, "a\n",
+         session(kPcEngineInit, {"dump error,reset vector 1811 outside bank 0\n"})},
+        {"DisassemblerKeepsTheSelectedModelAfterList", {{'E', Drive::famicom_code}, {'F', Drive::pc_engine_code}},
+         "list\na\n",
+         session(kFamicomInit, {"Find E: NV4_PCB02_FW0102\nFind F: HX8_PCB02_FW0102\n", kFamicomReset})},
+        {"DisassembleReadFailure", {{'E', Drive::missing_image}}, "a\na 8000\na\n",
+         session(kFamicomInit, {"dump error,read device failed\n", "dump error,read device failed\n",
+                                "dump error,read device failed\n"})},
+        {"DisassembleWithoutDevice", {}, "a\na 8000\n", session("", {kNotInitialised, kNotInitialised})},
         {"OverlongLinesAndWordsRunNothing", kFamicomOnE,
          "d 0 1 " + std::string(1100, 'x') + " d 0 2\nd 0 10 " + std::string(260, 'y') + "\nd 0 1\n" +
              "d 0 1 " + std::string(1017, 'z') + "\n",
@@ -183,7 +295,8 @@ std::string fill_crcs(std::string text) {
     const struct {
         const char* name;
         uint32_t address, length;
-    } crcs[] = {{"%PRG%", 0x8000, 0x4000}, {"%OUT%", 0, 0x100}, {"%TAIL%", 0x10F00, 0x100}, {"%ALL%", 0, 0x10000}};
+    } crcs[] = {{"%PRG%", 0x8000, 0x4000}, {"%OUT%", 0, 0x100},     {"%TAIL%", 0x10F00, 0x100},
+                {"%ALL%", 0, 0x10000},    {"%TWO%", 0x8000, 2}};
     for (const auto& c : crcs) {
         const size_t at = text.find(c.name);
         if (at == std::string::npos) continue;
@@ -205,6 +318,18 @@ void make_drive(const TempDir& folder, Drive kind) {
         break;
     case Drive::no_identification: write_file(folder.file("DUMP.ROM"), pattern_image(kImageSize)); break;
     case Drive::missing_image: write_identification(folder.path(), kFamicomRecord); break;
+    case Drive::refuses_commands:
+        make_device_drive(folder.path(), kFamicomRecord, kImageSize);
+        make_folder(folder.file("CMD.CMD"));
+        break;
+    case Drive::famicom_code:
+        write_identification(folder.path(), kFamicomRecord);
+        write_file(folder.file("DUMP.ROM"), famicom_code_image());
+        break;
+    case Drive::pc_engine_code:
+        write_identification(folder.path(), kPcEngineRecord);
+        write_file(folder.file("DUMP.ROM"), pc_engine_code_image());
+        break;
     }
 }
 
@@ -239,7 +364,7 @@ TEST_P(ConsoleSession, MatchesByteForByte) {
 std::vector<RunnerCase> all_cases() {
     std::vector<RunnerCase> cases;
     for (const auto& runner : available_runners())
-        for (const SessionCase& c : session_cases()) cases.push_back({runner, c});
+        for (const SessionCase& c : session_cases(runner->keeps_file_name_case())) cases.push_back({runner, c});
     return cases;
 }
 

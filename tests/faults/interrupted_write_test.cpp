@@ -50,8 +50,10 @@ TEST(PulledOutDuringWrite, SectorsStopAndTheProgramGoesOn) {
     EXPECT_EQ(error, 0) << "the test's own read failed";
     EXPECT_EQ(faults::command_output(r.out),
               "-write 10000 bytes to cartridge to 0000 from big.bin\n"
+              "write error,device did not take the command\n"
               "-dump error,read device failed\n"
-              "-write 01 to 0000\n-");
+              "-write 01 to 0000\n"
+              "write error,device did not take the command\n-");
     const std::vector<std::string> lines = faults::file_lines(log);
     const size_t carried_out = lines_starting(lines, "run 2 ");
     EXPECT_GT(carried_out, 0u);

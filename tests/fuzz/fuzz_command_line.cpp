@@ -95,10 +95,13 @@ std::string output_since(long offset) {
     return all.substr(static_cast<size_t>(offset));
 }
 
-std::optional<SaveSnapshot> snapshot_if_save(const std::vector<std::string>& words) {
+// The file name is taken as typed: the Linux file system tells names apart
+// by case.
+std::optional<SaveSnapshot> snapshot_if_save(const std::vector<std::string>& words,
+                                             const std::vector<std::string>& typed) {
     if (words.size() < 4 || words[0] != "d") return std::nullopt;
     std::string path;
-    if (!platform::resolve_drive_path(session->drives, words[3].c_str(), path)) path.clear();
+    if (!platform::resolve_drive_path(session->drives, typed[3].c_str(), path)) path.clear();
     return take_save_snapshot(path, session->drive.file("DUMP.ROM"), parse_hex_number(words[1].c_str()));
 }
 
@@ -158,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::vector<std::string> words = words_of(lowered);
         if (!stays_inside(words)) continue;
         const bool splits = check_split(lowered, words);
-        const std::optional<SaveSnapshot> save = splits ? snapshot_if_save(words) : std::nullopt;
+        const std::optional<SaveSnapshot> save = splits ? snapshot_if_save(words, words_of(line)) : std::nullopt;
         std::fflush(stdout);
         const long printed = std::ftell(stdout);
 

@@ -20,6 +20,8 @@ std::vector<ScriptCase> device_cases() {
     const std::string stub = kNotInitialised;
     const uint32_t negative = negative_crc_address();
     const std::string negative_code = std::to_string(negative);
+    std::string complement = kRamTestPattern;
+    for (char& c : complement) c = static_cast<char>(c ^ 0xFF);
     return {
         {"ByteReadsOfBothNamesAgree", fc,
          {script("print(fd_CpuReadInt(0x13), fd_PpuReadInt(0x13), fd_CpuReadInt(0x8001), "
@@ -70,16 +72,25 @@ std::vector<ScriptCase> device_cases() {
          famicom_sectors(0x8000, bytes({0x0A, 0x1B}))},
         {"BlockWriteOfANumber", fc, {script("fd_PpuWriteAscii(0x8000, 1234)")}, run, session(fc, {""}),
          famicom_sectors(0x8000, bytes({0x12, 0x34}))},
+        // More than the buffer holds is refused whole; blanks do not count.
+        {"BlockWriteOverTheBufferIsRefused", fc,
+         {{"a.lua", "fd_CpuWriteAscii(0x8000, string.rep('0', 0x20002))"},
+          {"b.lua", "fd_PpuWriteAscii(0x8000, string.rep(' ', 0x20001) .. '5a')"}},
+         "do a.lua\ndo b.lua\n",
+         session(fc, {argument_error("a.lua", 1, 2, "fd_CpuWriteAscii", "length out of range"), ""}),
+         famicom_write_sector(0x8000, 0x5A)},
         {"BlockWriteWithoutDigitsWritesNothing", fc, {script("fd_CpuWriteAscii(0x8000, 'xyz')")}, run,
          session(fc, {""}), std::string()},
         {"RamTestWhereNothingKeepsThePattern", fc, {script("print(fd_CheckSRAM())")}, run,
          session(fc, {"0\n"}), famicom_sectors(0x6000, kRamTestPattern)},
-        {"RamTestWhereRamKeepsThePattern", Cartridge::famicom_ram, {script("print(fd_CheckSRAM())")}, run,
-         session(fc, {"1\n"}), famicom_sectors(0x6000, kRamTestPattern)},
+        // Memory that ignores writes but already holds the pattern fails on
+        // its complement, and needs nothing written back.
+        {"RamTestWhereMemoryHoldsThePatternButIgnoresWrites", Cartridge::famicom_ram,
+         {script("print(fd_CheckSRAM())")}, run, session(fc, {"0\n"}), famicom_sectors(0x6000, complement)},
         {"VideoRomTestOnRom", fc, {script("print(fd_CheckVROM())")}, run, session(fc, {"1\n"}),
          famicom_sectors(0, kRamTestPattern)},
-        {"VideoRomTestOnWritableMemory", Cartridge::famicom_ram, {script("print(fd_CheckVROM())")}, run,
-         session(fc, {"0\n"}), famicom_sectors(0, kRamTestPattern)},
+        {"VideoRomTestOnMemoryHoldingThePattern", Cartridge::famicom_ram, {script("print(fd_CheckVROM())")},
+         run, session(fc, {"1\n"}), famicom_sectors(0, complement)},
         {"MirrorAndCpuModeTouchNothing", fc,
          {script("print(fd_CheckMirror(), select('#', fd_SetCpuMode(1)), select('#', fd_SetCpuMode('2')))")},
          run, session(fc, {"0\t0\t0\n"}), famicom_init_sector()},

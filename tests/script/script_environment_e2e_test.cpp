@@ -11,6 +11,7 @@
 #include <string>
 
 #include "build_info.h"
+#include "caldrin_runner.h"
 #include "files.h"
 #include "run_program.h"
 #include "script_session.h"
@@ -85,11 +86,16 @@ TEST(ScriptHost, GetPathIsTheProgramFolder) {
     EXPECT_EQ(run_script_with("print(fd_GetPath())", {}), program_folder() + "\n");
 }
 
+// The modules beside the program, then those of an installed program.
+std::string default_module_path(const std::string& dir) {
+    return "./?.lua;" + dir + "/lua/?.lua;" + dir + "/lua/?/init.lua;" + dir + "/?.lua;" + dir +
+           "/?/init.lua;" + dir + "/../share/caldrin/lua/?.lua;" + dir + "/../share/caldrin/lua/?/init.lua";
+}
+
 TEST(ScriptModuleSearch, DefaultsLookBesideTheProgram) {
     const std::string dir = program_folder();
     EXPECT_EQ(run_script_with("print(package.path) print(package.cpath)", {}, {"LUA_PATH", "LUA_CPATH"}),
-              "./?.lua;" + dir + "/lua/?.lua;" + dir + "/lua/?/init.lua;" + dir + "/?.lua;" + dir +
-                  "/?/init.lua\n./?.so;" + dir + "/?.so;" + dir + "/loadall.so\n");
+              default_module_path(dir) + "\n./?.so;" + dir + "/?.so;" + dir + "/loadall.so\n");
 }
 
 TEST(ScriptModuleSearch, EnvironmentReplacesTheDefaults) {
@@ -99,9 +105,27 @@ TEST(ScriptModuleSearch, EnvironmentReplacesTheDefaults) {
     EXPECT_EQ(run_script_with("print(require('far')) print(package.path) print(package.cpath)",
                               {{"LUA_PATH", modules.path() + "/?.lua;;!/x/?.lua"},
                                {"LUA_CPATH", "/opt/?.so"}}),
-              "far away\n" + modules.path() + "/?.lua;./?.lua;" + dir + "/lua/?.lua;" + dir +
-                  "/lua/?/init.lua;" + dir + "/?.lua;" + dir + "/?/init.lua;" + dir + "/x/?.lua\n" +
-                  "/opt/?.so\n");
+              "far away\n" + modules.path() + "/?.lua;" + default_module_path(dir) + ";" + dir +
+                  "/x/?.lua\n/opt/?.so\n");
 }
 
+// "do NAME" reaches the scripts that come with the program from any folder,
+// by their short name or as dumpers/NAME; a file of that name in the current
+// folder still comes first. On every program built.
+TEST(ScriptLookup, ShippedScriptsFromAnyFolder) {
+    const std::string title = "Famicom/NES cartridge dump\n";
+    for (const auto& runner : available_runners()) {
+        TempDir work;
+        const std::string shipped =
+            runner->normalise(runner->run({}, "do nes.lua\n\ndo dumpers/nes.lua\n\n", work.path()).out);
+        const size_t first = shipped.find(title);
+        ASSERT_NE(first, std::string::npos) << runner->name() << ":\n" << shipped;
+        EXPECT_NE(shipped.find(title, first + 1), std::string::npos) << runner->name() << ":\n" << shipped;
+
+        write_file(work.file("nes.lua"), "print('the one in this folder')");
+        const std::string local = runner->normalise(runner->run({}, "do nes.lua\n", work.path()).out);
+        EXPECT_NE(local.find("-the one in this folder\n"), std::string::npos) << runner->name() << ":\n" << local;
+        EXPECT_EQ(local.find(title), std::string::npos) << runner->name();
+    }
+}
 }  // namespace

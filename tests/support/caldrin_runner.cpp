@@ -8,6 +8,7 @@ class LinuxRunner : public CaldrinRunner {
 public:
     explicit LinuxRunner(std::string program) : program_(std::move(program)) {}
     std::string name() const override { return "linux"; }
+    bool keeps_file_name_case() const override { return true; }
     ProgramResult run(const std::vector<DriveFolder>& drives, const std::string& input,
                       const std::string& cwd) override {
         std::string map;

@@ -25,6 +25,9 @@ public:
     // Output brought to the Linux program's form (line ends), byte for byte
     // otherwise.
     virtual std::string normalise(const std::string& out) const { return out; }
+    // Whether the program takes file names as they were typed rather than in
+    // lower case.
+    virtual bool keeps_file_name_case() const = 0;
 };
 
 // The Linux program, drives given through CALDRIN_DRIVES.

@@ -21,6 +21,10 @@ void write_file(const std::string& path, const std::string& data) {
     if (!out) throw std::runtime_error("cannot write " + path);
 }
 
+void make_folder(const std::string& path) {
+    if (::mkdir(path.c_str(), 0777) != 0) throw std::runtime_error("cannot make " + path);
+}
+
 std::string bytes(std::initializer_list<int> values) {
     std::string out;
     for (int v : values) out += static_cast<char>(v);

@@ -6,6 +6,7 @@
 std::string read_file(const std::string& path);
 bool file_exists(const std::string& path);
 void write_file(const std::string& path, const std::string& bytes);
+void make_folder(const std::string& path);
 std::string bytes(std::initializer_list<int> values);
 // Two digits a byte: lower case as the console's dumps, upper case as the
 // text scripts receive.

@@ -53,4 +53,26 @@ TEST(CommandLine, QuitIsRecognisedAfterLowerCasing) {
     EXPECT_EQ(handle_command_line(blank), 0);
 }
 
+// The second byte of a GBK character may look like a capital letter; it
+// belongs to the character and stays. A first byte that has no valid second
+// byte after it is a byte on its own.
+TEST(CommandLine, LowerCasingLeavesDoubleByteCharactersWhole) {
+    const struct {
+        std::string typed, lowered;
+    } cases[] = {
+        {"DO X.LUA", "do x.lua"},
+        {"\xB0\x41.LUA", "\xB0\x41.lua"},          // the second byte of one character
+        {"\xB0\x41\xB0\x5A", "\xB0\x41\xB0\x5A"},  // two characters in a row
+        {"\xB0\x41" "B", "\xB0\x41" "b"},         // a letter after a character
+        {"\x80" "A\xFF" "B", "\x80" "a\xFF" "b"},    // 0x80 and 0xFF begin none
+        {"\x81\x7F" "A", "\x81\x7F" "a"},          // 0x7F ends none
+        {"Z\xB0", "z\xB0"},                      // a first byte at the end
+    };
+    for (const auto& c : cases) {
+        std::string text = c.typed;
+        lower_case_letters(text.data());
+        EXPECT_EQ(text, c.lowered) << c.typed;
+    }
+}
+
 }  // namespace

@@ -13,6 +13,7 @@ public:
     WineRunner(std::string program, std::string prefix) : program_(std::move(program)), prefix_(std::move(prefix)) {}
 
     std::string name() const override { return "wine"; }
+    bool keeps_file_name_case() const override { return false; }
 
     ProgramResult run(const std::vector<DriveFolder>& drives, const std::string& input,
                       const std::string& cwd) override {

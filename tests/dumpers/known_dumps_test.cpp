@@ -362,3 +362,57 @@ print(list[1].hex, list[2].hex, reads)
 }
 
 }  // namespace
+
+namespace {
+
+// The header writer on fields no generated cartridge reaches (12-bit
+// mappers, sizes in the exponent form, every RAM kind, Vs. and extended
+// consoles), read back by the independent reader.
+TEST(Nes2Writer, FieldsReadBackByTheFormatsDefinition) {
+    struct WriterCase {
+        const char* fields;  // a Lua table of dump_nes_header fields
+        Nes2Header expected;
+    };
+    std::vector<WriterCase> cases;
+    {
+        Nes2Header h;
+        h.mapper = 4095, h.submapper = 15, h.prg_rom = 24 * 1024, h.chr_rom = 4096;
+        h.prg_ram = 2048, h.prg_nvram = 8192, h.chr_ram = 8192, h.chr_nvram = 32768;
+        h.four_screen = true, h.battery = true, h.timing = 3, h.misc_roms = 1, h.expansion = 42;
+        cases.push_back({"{ mapper = 4095, submapper = 15, prg_size = 24576, chr_size = 4096, prg_ram = 2048,"
+                         " prg_nvram = 8192, chr_ram = 8192, chr_nvram = 32768, mirroring = 8, battery = true,"
+                         " timing = 3, misc_roms = 1, expansion = 42 }",
+                         h});
+    }
+    {
+        Nes2Header h;
+        h.mapper = 0x1A5, h.prg_rom = 0x123 * 16384ull, h.chr_rom = 0x45 * 8192ull, h.vertical = true;
+        h.console = 1, h.byte13 = 0x32, h.trainer = true;
+        cases.push_back({"{ mapper = 0x1A5, prg_size = 0x123 * 16384, chr_size = 0x45 * 8192, mirroring = 1,"
+                         " console = 1, vs_hardware = 3, vs_ppu = 2, trainer = true }",
+                         h});
+    }
+    {
+        Nes2Header h;
+        h.prg_rom = 3ull << 30, h.console = 3, h.byte13 = 0x0B;
+        cases.push_back({"{ prg_size = 3 * 2^30, console = 11 }", h});
+    }
+    TempDir dir;
+    std::string script = "local header = require 'dump_nes_header'\n";
+    for (const WriterCase& c : cases) script += "print(header.nes2(" + std::string(c.fields) + "))\n";
+    write_file(dir.file("t.lua"), script);
+
+    const ProgramResult r = linux_program()->run({}, "do t.lua\n", dir.path());
+
+    size_t at = r.out.find("\n-") + 2;  // after the prompt
+    for (const WriterCase& c : cases) {
+        const std::string hex = r.out.substr(at, 32);
+        at += 33;
+        Image bytes;
+        for (size_t i = 0; i + 1 < hex.size(); i += 2)
+            bytes.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+        EXPECT_EQ(describe(read_nes2_header(bytes)), describe(c.expected)) << c.fields << "\n" << r.out;
+    }
+}
+
+}  // namespace

@@ -3,14 +3,13 @@
 -- name and, for boards that solder it, the mirroring; a last word ines1 asks
 -- for the old iNES header.
 
-local read = require "dump_read"
 local banks = require "dump_banks"
 local famicom = require "dump_famicom"
 local crc32 = require "dump_crc32"
 local file = require "dump_file"
 local console = require "dump_console"
-local device = require "dump_device"
 local known = require "dump_known"
+local ram = require "dump_ram"
 
 local DEFAULT_FILE = "cart.nes"
 local PRG_RAM = 0x6000
@@ -45,33 +44,14 @@ local function parse(words)
     return answer
 end
 
--- Runs a destructive memory test on a RAM that may hold something worth
--- keeping: the ten bytes the test overwrites are read first and written back.
-local function keeping_ten_bytes(what, address, test)
-    local saved = read.at(what, address, 10)
-    local result = test()
-    return result, function()
-        device.write(address, saved)
-        local back = read.at(what, address, 10)
-        if back ~= saved then
-            read.stop(string.format("The RAM at %04X did not take its first ten bytes back (%s written, %s read).",
-                address, saved, back))
-        end
-    end
-end
-
 local function dump(answer)
     local clock = console.clock()
     local name, board = answer.file, answer.board
 
     -- What memories the board carries, before any bank is touched.
     if board.ram_on then board.ram_on() end
-    local has_prg_ram, put_back = keeping_ten_bytes("PRG RAM test at 6000", PRG_RAM,
-        device.check_ram)
-    if has_prg_ram then put_back() end
-    local chr_is_rom, put_back_chr = keeping_ten_bytes("CHR RAM test at 0000", CHR,
-        device.check_video_ram)
-    if not chr_is_rom then put_back_chr() end
+    local has_prg_ram = ram.test("PRG RAM test at 6000", PRG_RAM)
+    local chr_is_rom = not ram.test("CHR RAM test at 0000", CHR)
 
     -- With a database to ask, each bank is read once: a ROM the databases
     -- know needs no second read, and one they do not know is read again and
@@ -135,7 +115,7 @@ local function dump(answer)
     local head, fields, header_rows, note = known.nes_header(set, {
         mapper = board.number, vertical = answer.vertical, ines1 = answer.ines1,
         prg_crc = prg_crc.value, prg_size = prg_size, chr_crc = chr_crc.value, chr_size = chr_size,
-        prg_ram = has_prg_ram and 0x2000 or 0,
+        prg_ram = has_prg_ram and board.ram_size or 0,
     })
     console.progress(string.format("Writing %s", name))
     texts[1] = head

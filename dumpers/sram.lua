@@ -9,53 +9,53 @@ local crc32 = require "dump_crc32"
 local file = require "dump_file"
 local console = require "dump_console"
 local device = require "dump_device"
+local ram = require "dump_ram"
 
 local RAM = 0x6000
-local SIZE = 0x2000
-local WHAT = "battery RAM at 6000-7FFF"
+
+-- "battery RAM at 6000-7FFF"
+local function what(board)
+    return string.format("battery RAM at %04X-%04X", RAM, RAM + board.ram_size - 1)
+end
 
 local function no_ram(board)
     local hint = board.ram_on and "" or "\nMMC1 and MMC3 cartridges need their mapper number (1 or 4) after the file."
     read.stop("No RAM answers at 6000." .. hint)
 end
 
--- Whether RAM answers at 0x6000. The test overwrites ten bytes; they are put
--- back from what was read before.
-local function check_ram(board, before)
-    local ten = before:sub(1, 20)
-    if not device.check_ram() then no_ram(board) end
-    device.write(RAM, ten)
-    if read.at(WHAT, RAM, 10) ~= ten then
-        read.stop("The RAM at 6000 did not take its first ten bytes back: they now read as the test left them.")
-    end
+-- Whether RAM answers at 0x6000, its first ten bytes put back as they were
+-- (held, when given, is what they hold).
+local function check_ram(board, held)
+    if not ram.test(what(board), RAM, held) then no_ram(board) end
 end
 
 local function backup(board, name)
     local clock = console.clock()
     if board.ram_on then board.ram_on() end
     -- Read before anything is written, so the file holds the save as it was.
-    local hex, crc = read.at(WHAT, RAM, SIZE)
-    check_ram(board, hex)
+    local hex, crc = read.at(what(board), RAM, board.ram_size)
+    check_ram(board, hex:sub(1, 20))
     if board.ram_off then board.ram_off() end
     local size = file.replace(name, { hex })
     return {
-        { "Backed up", string.format("%s to %s, %d bytes", WHAT, name, size) },
+        { "Backed up", string.format("%s to %s, %d bytes", what(board), name, size) },
         { "CRC-32", crc32.hex(crc) },
-        { "Time", console.speed(SIZE, clock()) },
+        { "Time", console.speed(board.ram_size, clock()) },
     }
 end
 
 local function restore(board, name)
     local clock = console.clock()
-    local length, hex = fd_ReadFile(name, 0, SIZE)
+    local size = board.ram_size
+    local length, hex = fd_ReadFile(name, 0, size)
     if length == -1 then read.stop("Cannot open " .. name .. ".") end
-    if length ~= 2 * SIZE or fd_ReadFile(name, SIZE, 1) ~= 0 then
-        read.stop(string.format("%s is not an 8 KiB save (8192 bytes).", name))
+    if length ~= 2 * size or fd_ReadFile(name, size, 1) ~= 0 then
+        read.stop(string.format("%s is not an %d KiB save (%d bytes).", name, size / 1024, size))
     end
     if board.ram_on then board.ram_on() end
-    check_ram(board, (read.at(WHAT, RAM, 10)))
+    check_ram(board)
     device.write(RAM, hex)
-    local back, crc = read.at(WHAT, RAM, SIZE)
+    local back, crc = read.back(what(board), RAM, hex)
     if board.ram_off then board.ram_off() end
     if back ~= hex then
         local at = 1
@@ -65,9 +65,9 @@ local function restore(board, name)
             RAM + (at - 1) / 2, hex:sub(at, at + 1), back:sub(at, at + 1)))
     end
     return {
-        { "Restored", string.format("%s from %s, read back the same", WHAT, name) },
+        { "Restored", string.format("%s from %s, read back the same", what(board), name) },
         { "CRC-32", crc32.hex(crc) },
-        { "Time", console.speed(SIZE, clock()) },
+        { "Time", console.speed(board.ram_size, clock()) },
     }
 end
 

@@ -18,12 +18,17 @@ function device.start()
     remembered = {}
 end
 
--- One read: the hex text and its CRC-32, or nil when the device gave back
--- less than asked for (it is gone, or its memory image ends there).
-function device.read(address, length)
+local function counted_read(address, length)
     local crc, hex = fd_CpuReadAscii(address, length)
     reads = reads + 1
     bytes = bytes + #hex / 2
+    return hex, crc
+end
+
+-- One read: the hex text and its CRC-32, or nil when the device gave back
+-- less than asked for (it is gone, or its memory image ends there).
+function device.read(address, length)
+    local hex, crc = counted_read(address, length)
     if #hex ~= 2 * length then return nil end
     return hex, crc
 end
@@ -63,26 +68,13 @@ function device.forget()
     remembered = {}
 end
 
--- The memory tests of the script functions: each is a write of a pattern
--- and a read of it.
-function device.check_ram()
-    reads, commands = reads + 1, commands + 1
-    bytes = bytes + 10
-    return fd_CheckSRAM() == 1
-end
-
-function device.check_video_ram()
-    reads, commands = reads + 1, commands + 1
-    bytes = bytes + 10
-    return fd_CheckVROM() == 1
-end
-
--- What answers: "pc engine" when the memory image goes on past 64 KiB (a
--- HuCard's space is 1 MiB), "famicom" when it answers at 0x8000 alone, nil
--- when nothing does.
+-- What answers, from one read across 0x10000: "pc engine" when the memory
+-- image goes on past 64 KiB (a HuCard's space is 1 MiB), "famicom" when it
+-- ends there, nil when nothing answers.
 function device.kind()
-    if device.read(0x10000, 16) then return "pc engine" end
-    if device.read(0x8000, 16) then return "famicom" end
+    local hex = counted_read(0xFFF8, 16)
+    if #hex == 32 then return "pc engine" end
+    if #hex == 16 then return "famicom" end
     return nil
 end
 

@@ -24,14 +24,17 @@
 --              written where the ROM holds it (or a byte with all its bits).
 --     conflicts  with latch: the ROM the write sees, { at, length, what };
 --              switched = true when it is the memory's own switched bank
---              (the one being left), else a fixed stretch read once;
---              own = true when that fixed stretch is one of the memory's
---              banks, so that bank, read alike it once, is verified.
+--              (the one being left), else a fixed stretch read when first
+--              needed; own = true when that fixed stretch is also the
+--              memory's last bank, read through the window as well, so
+--              that one read of each stands for two.
 --     select(bank)  for unusual boards, code that does the switching with
 --              dump_device.set; it replaces switch and latch.
 --   ram        the PRG RAM at 0x6000 switched by one register:
---              { address, on = value, off = value }
+--              { address = register address, on = value, off = value }
 --   ram_on(), ram_off()  the same for unusual boards, as code
+--   ram_size   bytes of PRG RAM from 0x6000 a backup holds (8 KiB unless
+--              given)
 -- A register run is sent only when the register does not hold it already;
 -- after a read that failed or two reads that disagree, everything is sent
 -- afresh.
@@ -48,16 +51,12 @@ for _, family in ipairs(FAMILIES) do
     for number, board in pairs(require(family)) do famicom.boards[number] = board end
 end
 
--- A fixed stretch of ROM, read (twice, verified) when first needed: its
--- bytes, and its hex text.
+-- A fixed stretch of ROM, read (twice, verified) when first needed.
 local function fixed_rom(what, address, length)
-    local bytes, hex
+    local bytes
     return function()
-        if not bytes then
-            hex = read.at(what, address, length)
-            bytes = read.bytes(hex)
-        end
-        return bytes, hex
+        if not bytes then bytes = read.bytes((read.at(what, address, length))) end
+        return bytes
     end
 end
 
@@ -85,36 +84,64 @@ end
 -- The selecting function of a latch board. A board whose write sees its
 -- own switched bank keeps what the last read showed; a read that failed
 -- leaves it unknown, and it is read afresh.
-local function latch_select(board, spec)
+-- The parts of a memory switched by a latch with bus conflicts: select,
+-- and seen, known and finish where the ROM the writes see needs them.
+local function latch_parts(board, spec)
     local conflicts = spec.conflicts
-    local rom = fixed_rom(conflicts.what, conflicts.at, conflicts.length)
-    local seen, known
+    local what, at, length = conflicts.what, conflicts.at, conflicts.length
+    local parts = {}
+    local rom
     if conflicts.switched then
         local visible
         rom = function()
-            if not visible then visible = read.bytes((read.at(conflicts.what, conflicts.at, conflicts.length))) end
+            if not visible then visible = read.bytes((read.at(what, at, length))) end
             return visible
         end
-        seen = function(hex) visible = hex and read.bytes(hex) or nil end
+        parts.seen = function(hex) visible = hex and read.bytes(hex) or nil end
     elseif conflicts.own then
-        known = function(hex) return hex == select(2, rom()) end
+        -- The fixed stretch is also the memory's last bank: one read of it
+        -- here, and that bank's read alike it makes two. A dump in which no
+        -- bank came out alike it is made again, the stretch read twice first.
+        local hex, bytes, confirmed, verified
+        rom = function()
+            if not hex then
+                hex = read.once(at, length) or read.at(what, at, length)
+                bytes = read.bytes(hex)
+            end
+            return bytes
+        end
+        parts.known = function(seen)
+            rom()
+            if seen ~= hex then return false end
+            confirmed = true
+            return true
+        end
+        parts.finish = function()
+            if confirmed or verified then return true end
+            verified = true
+            hex = read.at(what, at, length)
+            bytes = read.bytes(hex)
+            return false
+        end
+    else
+        rom = fixed_rom(what, at, length)
     end
-    return function(bank)
-        conflict_free_write(board, conflicts.at, rom, spec.latch(bank))
-    end, seen, known
+    parts.select = function(bank) conflict_free_write(board, at, rom, spec.latch(bank)) end
+    return parts
 end
 
 local function memory(board, which, spec)
-    local select, seen, known = spec.select, nil, nil
+    local parts = { select = spec.select }
     if spec.switch then
-        select = function(bank) device.set(which, spec.switch(bank)) end
+        parts.select = function(bank) device.set(which, spec.switch(bank)) end
     elseif spec.latch then
-        select, seen, known = latch_select(board, spec)
+        parts = latch_parts(board, spec)
     end
+    local select = parts.select
     return {
         name = which == "prg" and "PRG ROM" or "CHR ROM",
-        size = spec.size, banks = spec.banks, least = spec.least or 1, check = spec.check, seen = seen,
-        known = known,
+        size = spec.size, banks = spec.banks, least = spec.least or 1, check = spec.check,
+        seen = parts.seen, known = parts.known, finish = parts.finish,
         select = function(bank)
             if select then select(bank) end
             return spec.window + bank * (spec.stride or 0)
@@ -133,11 +160,12 @@ end
 
 -- The board for a mapper number, ready to read, or nil: { number, name,
 -- prg, chr (memories for dump_banks), ram_on, ram_off (nil when the board
--- has no RAM switch) }.
+-- has no RAM switch), ram_size }.
 function famicom.board(number)
     local entry = famicom.boards[number]
     if not entry then return nil end
-    local board = { number = number, name = entry.name, ram_on = entry.ram_on, ram_off = entry.ram_off }
+    local board = { number = number, name = entry.name, ram_on = entry.ram_on, ram_off = entry.ram_off,
+        ram_size = entry.ram_size or 0x2000 }
     board.prg = memory(board, "prg", entry.prg)
     board.chr = memory(board, "chr", entry.chr)
     local ram = entry.ram

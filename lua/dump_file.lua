@@ -27,7 +27,7 @@ end
 
 -- A name beside the target that no other run picks: the time and a random
 -- number, tried again in the unlikely case it is taken.
-math.randomseed(os.time() + fd_GetTime() % 1000003)
+math.randomseed((os.time() + fd_GetTime()) % 2147483647)
 
 local function temporary_name(name)
     for _ = 1, 10 do
@@ -53,26 +53,33 @@ local function put_in_place(temporary, name)
     read.stop(string.format("Cannot put the new file in place of %s (%s).", name, why))
 end
 
--- Writes bytes as the new content of name, and returns its size. On any
--- failure nothing of it is left and the run stops.
-function file.replace_bytes(name, bytes)
-    local temporary = temporary_name(name)
+-- Writes bytes to the file and reads them back. Returns nil, or why not.
+local function write_whole(temporary, name, bytes)
     local handle = io.open(host(temporary), "wb")
     if not handle then
-        read.stop(string.format("Cannot create %s beside %s (is the folder there, and writable?).", temporary, name))
-    end
-    local function fail(why)
-        os.remove(host(temporary))
-        read.stop(why)
+        return string.format("Cannot create %s beside %s (is the folder there, and writable?).", temporary, name)
     end
     local written = handle:write(bytes) and handle:flush()
     if not handle:close() or not written then
-        fail(string.format("Writing %s stopped (is the disk full?).", temporary))
+        return string.format("Writing %s stopped (is the disk full?).", temporary)
     end
     handle = io.open(host(temporary), "rb")
     local back = handle and handle:read("*a")
     if handle then handle:close() end
-    if back ~= bytes then fail(string.format("%s does not read back as written.", temporary)) end
+    if back ~= bytes then return string.format("%s does not read back as written.", temporary) end
+end
+
+-- Writes bytes as the new content of name, and returns its size. On any
+-- failure, an error of the engine's own included, nothing of it is left and
+-- the run stops.
+function file.replace_bytes(name, bytes)
+    local temporary = temporary_name(name)
+    local ok, why = pcall(write_whole, temporary, name, bytes)
+    if not ok or why then
+        os.remove(host(temporary))
+        if not ok then error(why, 0) end
+        read.stop(why)
+    end
     put_in_place(temporary, name)
     return #bytes
 end

@@ -43,8 +43,8 @@ end
 --               track of what the CPU sees)
 --   first       a read of the block already made, the first of them:
 --               { hex, crc }
---   known(hex)  true for content already read twice elsewhere (a fixed
---               bank seen through another window): one read alike is enough
+--   known(hex)  true for content read elsewhere (a fixed bank seen through
+--               another window): one read alike it makes the two
 --   once        one read that came back is enough: the whole image is to
 --               be checked against the dump databases, and read again
 --               (read.block with first) only when they do not know it
@@ -87,6 +87,13 @@ end
 -- A block at a fixed address.
 function read.at(what, address, length)
     return read.block(what, length, function() return address end)
+end
+
+-- Reads back what was just written at address: one read alike it is
+-- enough. Returns what the memory holds.
+function read.back(what, address, written)
+    return read.block(what, #written / 2, function() return address end,
+        { known = function(hex) return hex == written end })
 end
 
 -- Hex text as the script functions give it, to bytes for searching.

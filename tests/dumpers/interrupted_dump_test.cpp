@@ -77,8 +77,8 @@ const Failure kFailures[] = {
     {"famicom_among_the_chr_banks", Cart::mmc1_battery, 45, "nes.lua", "1 game.nes", "game.nes", true, kGone},
     {"famicom_without_an_older_image", Cart::mmc1_battery, 20, "nes.lua", "1 game.nes", "game.nes", false, kGone},
     {"hucard_half_way", Cart::hucard, 16, "pce.lua", "game.pce", "game.pce", true, kGone},
-    {"backup_at_the_ram_read", Cart::mmc1_battery, 3, "sram.lua", "backup game.sav 1", "game.sav", true, kGone},
-    {"backup_at_the_ram_test", Cart::mmc1_battery, 5, "sram.lua", "backup game.sav 1", "game.sav", true, kGone},
+    {"backup_at_the_ram_read", Cart::mmc1_battery, 2, "sram.lua", "backup game.sav 1", "game.sav", true, kGone},
+    {"backup_during_the_ram_test", Cart::mmc1_battery, 5, "sram.lua", "backup game.sav 1", "game.sav", true, kGone},
     {"backup_without_ram", Cart::mmc1_no_ram, -1, "sram.lua", "backup game.sav 1", "game.sav", true,
      "No RAM answers at 6000"},
 };
@@ -175,6 +175,7 @@ const Answer kAnswers[] = {
     {"two_names", "0 game.nes other.nes\n", "What is \"other.nes\"?", nullptr},
     {"ines1_last_word", "0 game.nes ines1\n", "Header      iNES, mapper 0", "game.nes", true},
     {"empty_line", "\n", "No answer: nothing was dumped.", nullptr},
+    {"folder_missing", "0 missing/game.nes\n", "Cannot create missing/game.nes.tmp-", nullptr},
     {"end_of_input", "", "No answer: nothing was dumped.", nullptr},
 };
 

@@ -69,4 +69,86 @@ const ReadCase kReads[] = {
 INSTANTIATE_TEST_SUITE_P(Reads, VerifiedRead, ::testing::ValuesIn(kReads),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The two reads of a bank follow one switch, so a bank write lost on the
+// way gives two reads alike of the bank before. Four banks, the first
+// write of bank 2 lost: the dump still holds bank 2.
+const char kLostWrite[] = R"(local banks = require "dump_banks"
+local contents, visible, sent, lost = { "1111", "2222", "3333", "4444" }, 0, nil, true
+fd_CpuReadAscii = function(address, length)
+    local hex = contents[visible + 1]
+    return #hex, hex
+end
+local memory = { name = "PRG ROM", size = 2, banks = 4, least = 4, select = function(i, again)
+    if again then sent = nil end
+    if sent ~= i then
+        sent = i
+        if i == 2 and lost then lost = false else visible = i end
+    end
+    return 0x8000
+end }
+local list, count = banks.read(memory)
+local hex = {}
+for i, bank in ipairs(list) do hex[i] = bank.hex end
+print(count .. " banks: " .. table.concat(hex, " "))
+)";
+
+
+// A UxROM board writes its bank numbers through the fixed last bank at
+// 0xC000, read once and confirmed when the last bank comes out alike it.
+// Here that one read is wrong: the bank table's 01 and 03 swapped, so the
+// write for bank 3 lands on a 01 and selects bank 1. No bank comes out alike
+// the wrong copy, so the dump is made again with the fixed bank read twice.
+const char kWrongFixedRead[] = R"(local famicom = require "dump_famicom"
+local banks = require "dump_banks"
+local function bank_of(byte) return string.rep(string.format("%02X", byte), 0x4000) end
+local table_at = 2 * 0x100
+local fixed = bank_of(0):sub(1, table_at) .. "0001020304050607" .. bank_of(0):sub(table_at + 17)
+local wrong = bank_of(0):sub(1, table_at) .. "0003020104050607" .. bank_of(0):sub(table_at + 17)
+local contents = { [0] = bank_of(0x10), bank_of(0x11), bank_of(0x12), fixed }
+local latch, fixed_reads = 0, 0
+fd_CpuReadAscii = function(address, length)
+    if address == 0xC000 then
+        fixed_reads = fixed_reads + 1
+        return 0, fixed_reads == 1 and wrong or fixed
+    end
+    return 0, contents[latch % 4]
+end
+fd_CpuWriteAscii = function(address, hex)
+    local at = 2 * (address - 0xC000) + 1
+    latch = fd_AND(tonumber(hex, 16), tonumber(fixed:sub(at, at + 1), 16))
+end
+local list, count = banks.read(famicom.board(2).prg)
+local first = {}
+for i, bank in ipairs(list) do first[i] = bank.hex == fixed and "fixed" or bank.hex:sub(1, 2) end
+print(count .. " banks: " .. table.concat(first, " ") .. ", " .. fixed_reads .. " reads at C000")
+)";
+
+// Whole memories read with the device scripted: the script prints the
+// banks it got.
+struct BanksCase {
+    const char* name;
+    const char* script;
+    const char* expected;  // the line the script prints
+};
+
+class ScriptedBanks : public ::testing::TestWithParam<BanksCase> {};
+
+TEST_P(ScriptedBanks, ComeOutRight) {
+    const BanksCase& c = GetParam();
+    TempDir dir;
+    write_file(dir.file("banks.lua"), c.script);
+
+    const ProgramResult r = linux_program()->run({}, "do banks.lua\n", dir.path());
+
+    EXPECT_NE(r.out.find(std::string("\n-") + c.expected + "\n"), std::string::npos) << r.out;
+}
+
+const BanksCase kBanks[] = {
+    {"bank_write_lost_on_the_way", kLostWrite, "4 banks: 1111 2222 3333 4444"},
+    {"fixed_bank_read_wrong_once", kWrongFixedRead, "4 banks: 10 11 12 fixed, 3 reads at C000"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Memories, ScriptedBanks, ::testing::ValuesIn(kBanks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 #include "dump_session.h"
@@ -26,6 +27,11 @@ public:
     DatsFolder() { ::setenv("CALDRIN_DATS", dir_.path().c_str(), 1); }
     ~DatsFolder() { ::unsetenv("CALDRIN_DATS"); }
     void add(const std::string& name, const std::string& text) const { write_file(dir_.file(name), text); }
+    // A file of that size that takes no room (a hole).
+    void add_empty(const std::string& name, uintmax_t size) const {
+        write_file(dir_.file(name), "");
+        std::filesystem::resize_file(dir_.file(name), size);
+    }
 
 private:
     TempDir dir_;
@@ -137,12 +143,14 @@ std::vector<KnownCase> known_cases() {
              d.add("page.xml", "<html><body>Not found</body></html>\n");
              d.add("empty.dat", "");
              d.add("readme.txt", "not looked at");
+             d.add_empty("huge.xml", 65u << 20);
              d.add("z.dat", logiqx({nrom_rom(i)}));
          },
          // The progress line is wiped before them, not ended.
          {"Skipped     cut.dat: it ends before </datafile>: cut short?\n",
           "Skipped     empty.dat: neither a Logiqx datafile nor an NES 2.0 header database\n",
           "Skipped     page.xml: neither a Logiqx datafile nor an NES 2.0 header database\n",
+          "Skipped     huge.xml: 65 MiB, larger than any database (64 MiB at most)\n",
           "\nVerified    Test Game (Japan) in z.dat\n"},
          {"readme.txt", "From A Cut File"}},
         {"no_database_says_nothing", "0 game.nes", [](const DatsFolder&, const Image&) {}, {"ROM CRC-32"},

@@ -44,10 +44,6 @@ local function hex_of(bytes)
     return (bytes:gsub(".", function(c) return string.format("%02X", c:byte()) end))
 end
 
-local function bytes_of(hex)
-    return (hex:gsub("%x%x", function(pair) return string.char(tonumber(pair, 16)) end))
-end
-
 -- The header fields that differ, as "mapper 1.0 (database 4.0)".
 local function differences(have, want)
     local list = {}
@@ -73,8 +69,8 @@ local function differences(have, want)
 end
 
 -- The header part of a .nes check: rows, and the corrected header or nil.
-local function check_header(set, head, rom, has_trainer, misc)
-    local entry = databases.header_entry_for_rom(set, crc32.hex(bytes_crc.of(rom)), #rom)
+local function check_header(set, head, rom_crc, rom_size, has_trainer, misc)
+    local entry = databases.header_entry_for_rom(set, crc32.hex(rom_crc), rom_size)
     if not entry then return { { "Header", "the header database does not know this ROM" } } end
     local want = header.from_entry(entry)
     want.trainer = has_trainer
@@ -95,18 +91,19 @@ local function check_nes(name, bytes, set, rows)
     local start = HEADER + 1
     if fields.trainer then start = start + TRAINER end
     local rom = bytes:sub(start)
-    rows[#rows + 1] = { "ROM CRC-32", crc32.hex(bytes_crc.of(rom)) .. " (without the header" ..
+    local rom_crc = bytes_crc.of(rom)
+    rows[#rows + 1] = { "ROM CRC-32", crc32.hex(rom_crc) .. " (without the header" ..
         (fields.trainer and " and the trainer)" or ")") }
     rows[#rows + 1] = { "ROM size", string.format("%d bytes", #rom) }
     local corrected
     if databases.has(set, "header") then
         local header_rows
-        header_rows, corrected = check_header(set, bytes:sub(1, HEADER), rom, fields.trainer,
+        header_rows, corrected = check_header(set, bytes:sub(1, HEADER), rom_crc, #rom, fields.trainer,
             #rom > fields.prg_size + fields.chr_size)
         for _, row in ipairs(header_rows) do rows[#rows + 1] = row end
     end
     report(rows)
-    local verdict = known.verdict(set, bytes_crc.of(rom), #rom, true)
+    local verdict = known.verdict(set, rom_crc, #rom, true)
     if verdict then print(verdict) end
     if not corrected then return end
     local copy = name:gsub("%.[nN][eE][sS]$", "") .. ".fixed.nes"
@@ -115,7 +112,7 @@ local function check_nes(name, bytes, set, rows)
         print(copy .. " was not written.")
         return
     end
-    local ok, why = read.catch(function() file.replace_bytes(copy, bytes_of(corrected) .. bytes:sub(HEADER + 1)) end)
+    local ok, why = read.catch(function() file.replace_bytes(copy, read.bytes(corrected) .. bytes:sub(HEADER + 1)) end)
     if ok then
         print(string.format("Wrote %s, %d bytes; %s is as it was.", copy, #bytes, name))
     else

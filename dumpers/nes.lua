@@ -1,7 +1,7 @@
 -- Dumps a Famicom/NES cartridge to an NES image file.
--- Run it with "do dumpers/nes.lua"; it asks for the mapper number, the file
--- name and, for boards that solder it, the mirroring; a last word ines1 asks
--- for the old iNES header.
+-- Run it with "do dumpers/nes.lua"; it asks for the mapper number (or the
+-- board or chip name), the file name and, for boards that solder it, the
+-- mirroring; a last word ines1 asks for the old iNES header.
 
 local banks = require "dump_banks"
 local famicom = require "dump_famicom"
@@ -12,24 +12,20 @@ local known = require "dump_known"
 local ram = require "dump_ram"
 
 local DEFAULT_FILE = "cart.nes"
-local PRG_RAM = 0x6000
 local CHR = 0x0000
 
--- "MAPPER [FILE] [h|v] [ines1]", the words after the mapper in any order.
+-- "MAPPER [FILE] [h|v] [ines1]", the words after the mapper in any order;
+-- MAPPER is a number, a board or a chip name. "?" shows the table and asks
+-- again.
 local function parse(words)
     local answer = { file = DEFAULT_FILE, vertical = false }
     if not words or #words == 0 then return nil, "No answer: nothing was dumped." end
-    answer.mapper = tonumber(words[1])
-    if not answer.mapper or answer.mapper % 1 ~= 0 then
-        return nil, '"' .. words[1] .. '" is not a mapper number: nothing was dumped.'
-    end
-    answer.board = famicom.board(answer.mapper)
-    if not answer.board then
-        return nil, string.format("Mapper %d is not one this dumper knows (%s): nothing was dumped.", answer.mapper,
-            famicom.board_list())
-    end
+    if words[1] == "?" then return nil, table.concat(famicom.table_lines(), "\n"), true end
+    local entry, next_word = famicom.named(words, 1)
+    if not entry then return nil, next_word .. ": nothing was dumped." end
+    answer.board = famicom.board(entry)
     local named
-    for i = 2, #words do
+    for i = next_word, #words do
         local word = words[i]
         if word:lower() == "h" or word:lower() == "v" then
             answer.vertical = word:lower() == "v"
@@ -50,8 +46,29 @@ local function dump(answer)
 
     -- What memories the board carries, before any bank is touched.
     if board.ram_on then board.ram_on() end
-    local has_prg_ram = ram.test("PRG RAM test at 6000", PRG_RAM)
+    local ram_at = board.ram_at
+    local has_prg_ram, ram_held = ram.test(string.format("PRG RAM test at %04X", ram_at), ram_at)
+    -- CHR bank 0 in first, where registers pick it: a board with CHR RAM
+    -- beside its ROM (TQROM) may have come up with the RAM in. The dump
+    -- reads bank 0 first, so this costs no command.
+    if board.entry.chr.switch then board.chr.select(0) end
     local chr_is_rom = not ram.test("CHR RAM test at 0000", CHR)
+    -- Boards that tell their variant by what they carry, or by trying.
+    local facts = { chr_is_rom = chr_is_rom }
+    if board.before then
+        local other = board.before(board, facts)
+        if other then
+            board = famicom.board(other)
+            if board.before then board.before(board, facts) end
+        end
+    end
+    chr_is_rom = facts.chr_is_rom
+    -- The header tells emulators how much RAM the board has (SOROM, SXROM).
+    local ram_banks = { 0 }
+    if has_prg_ram and not (chr_is_rom and (board.ram or {}).chr_ram_only) then
+        ram_banks = ram.banks(board, ram_held)
+    end
+    board.ram_size = board.ram_bank_size * #ram_banks
 
     -- With a database to ask, each bank is read once: a ROM the databases
     -- know needs no second read, and one they do not know is read again and
@@ -109,13 +126,14 @@ local function dump(answer)
             reads = "twice, compared: the databases do not know this ROM"
         end
     end
+    if board.after then board.after(board) end
     if has_prg_ram and board.ram_off then board.ram_off() end
 
     local texts = {}
     local head, fields, header_rows, note = known.nes_header(set, {
-        mapper = board.number, vertical = answer.vertical, ines1 = answer.ines1,
+        mapper = board.number, submapper = board.submapper, vertical = answer.vertical, ines1 = answer.ines1,
         prg_crc = prg_crc.value, prg_size = prg_size, chr_crc = chr_crc.value, chr_size = chr_size,
-        prg_ram = has_prg_ram and board.ram_size or 0,
+        prg_ram = has_prg_ram and board.ram_size or 0, battery = has_prg_ram or board.entry.flash == true,
     })
     console.progress(string.format("Writing %s", name))
     texts[1] = head
@@ -127,7 +145,8 @@ local function dump(answer)
 
     local rom_crc = crc32.join(prg_crc.value, chr_crc.value, chr_size)
     local rows = {
-        { "Mapper", string.format("%d (%s)", board.number, board.name) },
+        { "Mapper", string.format("%d (%s)%s", board.number, board.name,
+            board.submapper ~= 0 and string.format(", submapper %d", board.submapper) or "") },
         { "PRG ROM", string.format("%-8s CRC-32 %s", console.kib(prg_size), crc32.hex(prg_crc.value)) },
     }
     if chr_is_rom then
@@ -135,8 +154,11 @@ local function dump(answer)
     else
         rows[#rows + 1] = { "CHR RAM", "on the board, nothing to dump" }
     end
-    rows[#rows + 1] = { "PRG RAM", has_prg_ram and "at 6000, battery bit set; its first ten bytes were put back"
-        or "none" }
+    local banked = #ram_banks > 1 and string.format("%s in %d banks ", console.kib(board.ram_size), #ram_banks) or ""
+    rows[#rows + 1] = { "PRG RAM", has_prg_ram and string.format(
+        "%sat %04X, battery bit set; its first ten bytes were put back", banked, ram_at) or "none" }
+    if board.entry.flash then rows[#rows + 1] = { "PRG flash", "saves go to the PRG ROM itself: battery bit set" } end
+    for _, row in ipairs(board.report) do rows[#rows + 1] = row end
     rows[#rows + 1] = { "ROM CRC-32", crc32.hex(rom_crc) .. " (PRG and CHR, without the header)" }
     rows[#rows + 1] = { "Mirroring", known.mirroring_text(fields) }
     for _, row in ipairs(header_rows) do rows[#rows + 1] = row end
@@ -152,7 +174,8 @@ console.run({
     title = "Famicom/NES cartridge dump",
     intro = {
         "Mappers: " .. famicom.board_list() .. ".",
-        "Answer with the mapper number, then the image file (" .. DEFAULT_FILE .. " unless named)",
+        "Answer with the mapper number, the board name (SNROM) or the chip (MMC5; ? lists them all),",
+        "then the image file (" .. DEFAULT_FILE .. " unless named)",
         "and h or v, the mirroring of boards that solder it (h unless named).",
         "A last word ines1 writes the old iNES header instead of NES 2.0.",
     },

@@ -1,7 +1,11 @@
--- Backs up the 8 KiB battery RAM of a Famicom/NES cartridge at 0x6000 to a
--- .sav file, or puts one back. Run it with "do dumpers/sram.lua"; it asks
--- what to do, the file and the mapper (MMC1 and MMC3 keep the RAM switched
--- off until told).
+-- Backs up the battery RAM of a Famicom/NES cartridge to a .sav file, or
+-- puts one back. Run it with "do dumpers/sram.lua"; it asks what to do, the
+-- file and the mapper (or board or chip name: MMC1, MMC3, MMC5 and others
+-- keep the RAM switched off until told, MMC6 keeps it at 7000, and some
+-- boards bank more than 8 KiB through their registers).
+--
+-- A board with RAM banks has them found (see dump_ram); the file holds the
+-- banks in order.
 
 local read = require "dump_read"
 local famicom = require "dump_famicom"
@@ -11,85 +15,136 @@ local console = require "dump_console"
 local device = require "dump_device"
 local ram = require "dump_ram"
 
-local RAM = 0x6000
+-- Where the RAM shows and the bytes of one bank.
+local function where(board)
+    return board.ram_at, board.ram_bank_size
+end
 
--- "battery RAM at 6000-7FFF"
-local function what(board)
-    return string.format("battery RAM at %04X-%04X", RAM, RAM + board.ram_size - 1)
+local function what(board, banks)
+    local at, size = where(board)
+    local text = string.format("battery RAM at %04X-%04X", at, at + size - 1)
+    if #banks > 1 then text = text .. string.format(" (%d banks)", #banks) end
+    return text
 end
 
 local function no_ram(board)
-    local hint = board.ram_on and "" or "\nMMC1 and MMC3 cartridges need their mapper number (1 or 4) after the file."
-    read.stop("No RAM answers at 6000." .. hint)
+    local at = where(board)
+    local hint = board.hint and ("\n" .. board.hint) or ""
+    if not board.ram_on then
+        hint = "\nMMC1, MMC3, MMC5 and other cartridges with a mapper need their mapper number (or board or chip" ..
+            " name) after the file."
+    end
+    read.stop(string.format("No RAM answers at %04X.%s", at, hint))
 end
 
--- Whether RAM answers at 0x6000, its first ten bytes put back as they were
--- (held, when given, is what they hold).
+-- Whether RAM answers, its first ten bytes put back as they were; returns
+-- what they hold (held, when given, is that, read already).
 local function check_ram(board, held)
-    if not ram.test(what(board), RAM, held) then no_ram(board) end
+    local at = where(board)
+    local takes
+    takes, held = ram.test(what(board, { 0 }), at, held)
+    if not takes then no_ram(board) end
+    return held
+end
+
+-- Tests the RAM and finds its banks; bank 0 is left in.
+-- held, when given, is what bank 0's first ten bytes hold, read already.
+local function ram_on(board, held)
+    return ram.banks(board, check_ram(board, held))
 end
 
 local function backup(board, name)
     local clock = console.clock()
+    local at, size = where(board)
     if board.ram_on then board.ram_on() end
-    -- Read before anything is written, so the file holds the save as it was.
-    local hex, crc = read.at(what(board), RAM, board.ram_size)
-    check_ram(board, hex:sub(1, 20))
+    ram.select(board, 0)
+    -- Bank 0 is read before anything is written, so the file holds the save
+    -- as it was; the tests then put back what they write.
+    local first, first_crc = read.at(ram.bank_name(0), at, size)
+    local banks = ram_on(board, first:sub(1, 20))
+    local texts = { first }
+    local crc = crc32.new()
+    crc32.add(crc, first_crc, size)
+    for i = 2, #banks do
+        ram.select(board, banks[i])
+        local hex, bank_crc = read.at(ram.bank_name(banks[i]), at, size)
+        texts[i] = hex
+        crc32.add(crc, bank_crc, size)
+    end
     if board.ram_off then board.ram_off() end
-    local size = file.replace(name, { hex })
+    local written = file.replace(name, texts)
     return {
-        { "Backed up", string.format("%s to %s, %d bytes", what(board), name, size) },
-        { "CRC-32", crc32.hex(crc) },
-        { "Time", console.speed(board.ram_size, clock()) },
+        { "Backed up", string.format("%s to %s, %d bytes", what(board, banks), name, written) },
+        { "CRC-32", crc32.hex(crc.value) },
+        { "Time", console.speed(size * #banks, clock()) },
     }
+end
+
+local function article(kib)
+    return (kib == 8 or kib == 80) and "an" or "a"
 end
 
 local function restore(board, name)
     local clock = console.clock()
-    local size = board.ram_size
-    local length, hex = fd_ReadFile(name, 0, size)
+    local at, size = where(board)
+    local length = fd_ReadFile(name, 0, 1)
     if length == -1 then read.stop("Cannot open " .. name .. ".") end
-    if length ~= 2 * size or fd_ReadFile(name, size, 1) ~= 0 then
-        read.stop(string.format("%s is not an %d KiB save (%d bytes).", name, size / 1024, size))
-    end
     if board.ram_on then board.ram_on() end
-    check_ram(board)
-    device.write(RAM, hex)
-    local back, crc = read.back(what(board), RAM, hex)
-    if board.ram_off then board.ram_off() end
-    if back ~= hex then
-        local at = 1
-        while back:sub(at, at + 1) == hex:sub(at, at + 1) do at = at + 2 end
-        read.stop(string.format("The RAM does not read back as %s: the first difference is at %04X" ..
-            " (%s written, %s read). Try again; the RAM holds a mix of old and new now.", name,
-            RAM + (at - 1) / 2, hex:sub(at, at + 1), back:sub(at, at + 1)))
+    local banks = ram_on(board)
+    local total = size * #banks
+    local whole, hex = fd_ReadFile(name, 0, total)
+    if whole ~= 2 * total or fd_ReadFile(name, total, 1) ~= 0 then
+        local kib = total / 1024
+        read.stop(string.format("%s is not %s %d KiB save (%d bytes).", name, article(kib), kib, total))
     end
+    local crc = crc32.new()
+    for i, bank in ipairs(banks) do
+        local part = hex:sub((i - 1) * 2 * size + 1, i * 2 * size)
+        ram.select(board, bank)
+        device.write(at, part)
+        local back, bank_crc = read.back(ram.bank_name(bank), at, part)
+        if back ~= part then
+            local first = 1
+            while back:sub(first, first + 1) == part:sub(first, first + 1) do first = first + 2 end
+            if board.ram_off then board.ram_off() end
+            read.stop(string.format("The RAM does not read back as %s: the first difference is at %04X%s" ..
+                " (%s written, %s read). Try again; the RAM holds a mix of old and new now.", name,
+                at + (first - 1) / 2, #banks > 1 and string.format(" in bank %d", bank) or "",
+                part:sub(first, first + 1), back:sub(first, first + 1)))
+        end
+        crc32.add(crc, bank_crc, size)
+    end
+    if board.ram_off then board.ram_off() end
     return {
-        { "Restored", string.format("%s from %s, read back the same", what(board), name) },
-        { "CRC-32", crc32.hex(crc) },
-        { "Time", console.speed(board.ram_size, clock()) },
+        { "Restored", string.format("%s from %s, read back the same", what(board, banks), name) },
+        { "CRC-32", crc32.hex(crc.value) },
+        { "Time", console.speed(total, clock()) },
     }
 end
 
 local function parse(words)
     if not words or #words == 0 then return nil, "No answer: nothing was done." end
-    local action, name, mapper = (words[1] or ""):lower(), words[2], tonumber(words[3] or "0")
-    if (action ~= "backup" and action ~= "restore") or not name or #words > 3 then
+    if words[1] == "?" then return nil, table.concat(famicom.table_lines(), "\n"), true end
+    local action, name = (words[1] or ""):lower(), words[2]
+    if (action ~= "backup" and action ~= "restore") or not name then
         return nil, "Answer backup or restore, then the file, then the mapper if it has one. Nothing was done."
     end
-    local board = mapper and mapper % 1 == 0 and famicom.board(mapper)
-    if not board then
-        return nil, string.format('"%s" is not a mapper this script knows (%s). Nothing was done.', words[3],
-            famicom.board_list())
+    local entry, after = famicom.boards[0], 4
+    if words[3] then
+        entry, after = famicom.named(words, 3)
+        if not entry then return nil, after .. ". Nothing was done." end
     end
-    return { action = action, file = name, board = board }
+    if words[after] then
+        return nil, "Answer backup or restore, then the file, then the mapper if it has one. Nothing was done."
+    end
+    return { action = action, file = name, board = famicom.board(entry) }
 end
 
 console.run({
     title = "Famicom/NES battery RAM backup and restore",
     intro = {
-        "Answer backup or restore, then the .sav file, then the mapper number for MMC1 (1)",
-        "and MMC3 (4) cartridges (0, no mapper, unless named).",
+        "Answer backup or restore, then the .sav file, then the mapper number, board or chip",
+        "(MMC1, SXROM, MMC5, MMC6, ...; ? lists them; 0, no mapper, unless named).",
     },
     question = "backup|restore file [mapper]: ",
     parse = parse,

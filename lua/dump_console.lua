@@ -112,7 +112,9 @@ end
 --   title       the first line
 --   intro       lines that explain the answer
 --   question    the prompt
---   parse(words)  the answer, or nil and why it is turned down
+--   parse(words)  the answer, or nil and why it is turned down, and true
+--               when the question is asked again (the answer asked for
+--               help)
 --   device      the kind of dumper it needs (see dump_device.kind)
 --   nothing     how a run that did nothing ends ("Nothing was dumped."
 --               unless given)
@@ -129,11 +131,12 @@ function console.run(spec)
     local target = spec.file or function(answer) return answer.file end
     print(spec.title)
     for _, line in ipairs(spec.intro) do print(line) end
-    local answer, why = spec.parse(console.ask(spec.question))
-    if not answer then
-        print(why)
-        return
-    end
+    local answer, why, again
+    repeat
+        answer, why, again = spec.parse(console.ask(spec.question))
+        if not answer then print(why) end
+    until answer or not again
+    if not answer then return end
     device.start()
     local kind = device.kind()
     if not kind then

@@ -62,6 +62,12 @@ function device.set(register, address, values, held)
     return true
 end
 
+-- What a register was last sent (its held value, see set), or nil when
+-- nothing sent to it is taken as set.
+function device.held(register)
+    return remembered[register]
+end
+
 -- After a read that failed or two reads that disagree, nothing the board
 -- was sent is taken as set any more.
 function device.forget()

@@ -51,21 +51,22 @@ function known.mirroring_text(fields)
 end
 
 -- The header of a Famicom/NES dump. dump holds what the dump found: mapper,
--- vertical, prg_crc, prg_size, chr_crc, chr_size (0 for CHR RAM),
--- prg_ram (bytes found at 6000, 0 for none), ines1 (the old form asked
--- for). Returns the header's hex text, its fields, the report rows about it,
+-- submapper (the board's), vertical, prg_crc, prg_size, chr_crc, chr_size
+-- (0 for CHR RAM), prg_ram (bytes of PRG RAM found, 0 for none), battery
+-- (saves kept: RAM found, or flash the game writes), ines1 (the old form
+-- asked for). Returns the header's hex text, its fields, the report rows about it,
 -- and a line to print when the database overrules the mapper answer.
 function known.nes_header(set, dump)
     local fields = {
         mapper = dump.mapper,
-        submapper = 0,
+        submapper = dump.submapper or 0,
         prg_size = dump.prg_size,
         chr_size = dump.chr_size,
         -- RAM kept alive by a battery is what the battery bit stands for.
         prg_nvram = dump.prg_ram,
         chr_ram = dump.chr_size == 0 and 0x2000 or 0,
         mirroring = dump.vertical and 1 or 0,
-        battery = dump.prg_ram > 0,
+        battery = dump.battery,
     }
     local rows, note = {}, nil
     local entry = databases.header_entry(set, crc32.hex(dump.prg_crc), dump.prg_size, crc32.hex(dump.chr_crc),

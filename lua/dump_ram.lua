@@ -11,8 +11,8 @@ local ram = {}
 -- only memory that takes the pattern and then its complement is RAM.
 local PATTERNS = { "03050709000108020304", "FCFAF8F6FFFEF7FDFCFB" }
 
--- Tests the memory at address and returns whether it is RAM. held, when
--- given, is what its first ten bytes hold, read already.
+-- Tests the memory at address and returns whether it is RAM, and what its
+-- first ten bytes hold. held, when given, is that, read already.
 function ram.test(what, address, held)
     held = held or read.at(what, address, 10)
     local takes, changed = true, false
@@ -33,7 +33,71 @@ function ram.test(what, address, held)
                 address, held, back))
         end
     end
-    return takes
+    return takes, held
+end
+
+-- RAM banks, on boards whose registers bank their PRG RAM (board.ram.bank,
+-- see dump_famicom).
+
+function ram.select(board, bank)
+    if board.ram and board.ram.bank then board.ram.bank(bank) end
+end
+
+function ram.bank_name(bank)
+    return string.format("RAM bank %d", bank)
+end
+
+-- The first byte of a RAM bank; expected, when given, is what it should
+-- hold: one read alike it is enough.
+local function byte_at(board, bank, expected)
+    board.ram.bank(bank)
+    local what = ram.bank_name(bank)
+    if expected then return read.back(what, board.ram_at, expected) end
+    return read.at(what, board.ram_at, 1)
+end
+
+-- The RAM banks the board wires, in order: { 0 } unless its bank lines
+-- are found wired. A line is wired when a byte written through it reads
+-- back there and leaves bank 0 as it was; the byte is put back. Bank 0 is
+-- left in. held, when given, is what bank 0's first bytes hold, read
+-- already.
+function ram.banks(board, held)
+    local spec = board.ram
+    if not spec or not spec.bank then return { 0 } end
+    local at = board.ram_at
+    ram.select(board, 0)
+    local first = held and held:sub(1, 2) or byte_at(board, 0)
+    local wired = {}
+    for _, line in ipairs(spec.lines) do
+        local old = byte_at(board, line)
+        local mark
+        for _, candidate in ipairs({ "55", "AA", "0F", "F0" }) do
+            if candidate ~= old and candidate ~= first then
+                mark = candidate
+                break
+            end
+        end
+        device.write(at, mark)
+        if byte_at(board, line, mark) == mark and byte_at(board, 0, first) == first then
+            wired[#wired + 1] = line
+        end
+        -- The byte goes back where it was written, the same cell whichever
+        -- bank it showed in.
+        ram.select(board, line)
+        device.write(at, old)
+        local back = byte_at(board, line, old)
+        if back ~= old then
+            read.stop(string.format("RAM bank %d did not take its first byte back (%s written, %s read).", line, old,
+                back))
+        end
+    end
+    ram.select(board, 0)
+    local banks = { 0 }
+    for _, line in ipairs(wired) do
+        for i = 1, #banks do banks[#banks + 1] = banks[i] + line end
+    end
+    table.sort(banks)
+    return banks
 end
 
 return ram

@@ -6,8 +6,11 @@
 -- before the control register, since it also changes the PRG mode.
 --
 -- The dump sets 32 KiB PRG banks and 8 KiB CHR banks, each read in one
--- piece. 512 KiB boards take the top PRG line from CHR bank 0's bit 4.
--- PRG bank bit 4 switches the PRG RAM off. See dump_famicom for the form.
+-- piece. Boards with 8 KiB of CHR put the CHR bank 0 lines to other uses:
+-- bit 4 is the top PRG line of 512 KiB boards (SUROM, SXROM), bits 2-3 pick
+-- the 8 KiB PRG RAM bank (SOROM bit 3, SXROM both), and on SNROM bit 4
+-- switches the RAM off. PRG bank bit 4 switches the PRG RAM off on every
+-- board. See dump_famicom for the form.
 
 local device = require "dump_device"
 
@@ -25,9 +28,29 @@ local function load(register, address, value)
     device.set(register, address, bits(value))
 end
 
+local CHR = {
+    window = 0x0000, size = 0x2000, banks = 16, check = 1,
+    select = function(bank) load("chr0", 0xA000, 2 * bank) end,
+}
+
+local RAM = {
+    on = function() load("prg", 0xE000, 0x00) end,
+    off = function() load("prg", 0xE000, RAM_OFF) end,
+    bank = function(bank) load("chr0", 0xA000, bank * 4) end,
+    lines = { 1, 2 },
+    -- Only boards with 8 KiB of CHR RAM have the CHR lines free for RAM
+    -- banks; on the others they are CHR ROM lines.
+    chr_ram_only = true,
+}
+
+local BOARDS = {
+    "SAROM", "SBROM", "SCROM", "SC1ROM", "SFROM", "SF1ROM", "SGROM", "SJROM", "SKROM", "SLROM", "SL1ROM",
+    "SL2ROM", "SL3ROM", "SLRROM", "SMROM", "SNROM", "SNWEPROM", "SOROM", "SUROM", "SXROM",
+}
+
 return {
-    [1] = {
-        name = "MMC1",
+    {
+        number = 1, name = "MMC1", maker = "Nintendo", chips = { "MMC1", "MMC1A", "MMC1B" }, boards = BOARDS,
         prg = {
             window = 0x8000, size = 0x8000, banks = 16, check = 1,
             select = function(bank)
@@ -35,14 +58,13 @@ return {
                 load("prg", 0xE000, 2 * (bank % 8))
             end,
         },
-        chr = {
-            window = 0x0000, size = 0x2000, banks = 16, check = 1,
-            select = function(bank) load("chr0", 0xA000, 2 * bank) end,
-        },
-        ram_on = function()
-            load("chr0", 0xA000, 0x00)
-            load("prg", 0xE000, 0x00)
-        end,
-        ram_off = function() load("prg", 0xE000, RAM_OFF) end,
+        chr = CHR,
+        ram = RAM,
+    },
+    -- 32 KiB of PRG wired past the MMC1: nothing to switch.
+    {
+        number = 1, submapper = 5, name = "MMC1 (SEROM)", maker = "Nintendo", boards = { "SEROM", "SHROM", "SH1ROM" },
+        prg = { window = 0x8000, size = 0x8000, banks = 1 },
+        chr = CHR,
     },
 }

@@ -29,9 +29,11 @@ public:
     // Bytes of the device's memory image: reads end here.
     virtual uint32_t address_space_size() const = 0;
 
-    // count bytes from address on, as the cartridge answers right now.
+    // count bytes from address on, as the cartridge answers right now, read
+    // one after the other: a read may change what later reads see (boards
+    // that switch banks on what they are read at).
     // address + count never exceeds address_space_size().
-    virtual void read(uint32_t address, uint8_t* out, uint32_t count) const = 0;
+    virtual void read(uint32_t address, uint8_t* out, uint32_t count) = 0;
 
     // One memory write as the device carries it out on the cartridge bus.
     // The address holds only the bits the family's write command carries.

@@ -42,7 +42,7 @@ std::unique_ptr<CartridgeModel> make_cartridge(const std::string& name, const st
         InesImage image;
         error = parse_ines(bytes, image);
         if (!error.empty()) return nullptr;
-        return make_famicom_cartridge(std::move(image), choice.prg_ram, error);
+        return make_famicom_cartridge(image, choice.prg_ram, error);
     }
     return make_hucard(bytes, error);
 }

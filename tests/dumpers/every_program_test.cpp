@@ -30,6 +30,25 @@ TEST(EveryProgram, DumpsACartridgeAndACard) {
             expect_nes_dump(*dumped, cartridge, dumped_header(4, 128, 128, true, false), out);
         }
         {
+            // A board named, not numbered, with RAM in four banks.
+            devsim_test::Nes2Extras ewrom;
+            ewrom.prg_nvram = 0x8000;
+            DevsimMount mount(devsim_test::make_nes2(5, 256, 128, ewrom), "cart.nes");
+            ASSERT_TRUE(mount.ok()) << mount.error();
+            copy_scripts(mount);
+            const std::string out = run_session(*runner, mount,
+                                                dump_command("nes.lua", "EWROM game.nes") +
+                                                    dump_command("sram.lua", "backup game.sav MMC5"));
+            const auto dumped = work_file(mount, "game.nes");
+            ASSERT_TRUE(dumped) << out;
+            Nes2Header header = dumped_header(5, 256, 128, true, false);
+            header.prg_nvram = 0x8000;
+            expect_nes_dump(*dumped, devsim_test::make_ines(5, 256, 128, true), header, out);
+            const auto save = work_file(mount, "game.sav");
+            ASSERT_TRUE(save) << out;
+            EXPECT_EQ(save->size(), 0x8000u) << out;
+        }
+        {
             DevsimMount mount(card, "card.pce");
             ASSERT_TRUE(mount.ok()) << mount.error();
             copy_scripts(mount);

@@ -27,13 +27,29 @@ struct Cartridge {
     // The last 16 KiB of PRG all FF: no byte holds a bank number, so bank
     // writes on discrete boards must find a byte that lets it through.
     bool blank_last_bank = false;
+    // What the user answers instead of the mapper number: a board or chip.
+    const char* answer = nullptr;
+    // Served with a NES 2.0 header when any of these is set: the variant and
+    // the RAM the emulator gives the board. The dump's header has the
+    // variant, and the RAM it finds (see header_of).
+    int submapper = 0;
+    uint32_t prg_ram = 0;
+    uint32_t prg_nvram = 0;
+    // Console lines run before the dump: registers left as a game left them.
+    const char* before = "";
+    // The submapper the board implies where the image served has none (-1:
+    // the one served).
+    int implied_submapper = -1;
 };
+
+bool nes2(const Cartridge& c) { return c.submapper != 0 || c.prg_ram != 0 || c.prg_nvram != 0; }
 
 // An image whose banks all differ, with the header bits the dump must
 // reproduce. The last 256 bytes of every 16 KiB PRG bank hold 00-FF, as the
 // bank tables of discrete-board games do.
 std::vector<uint8_t> image_of(const Cartridge& c) {
-    std::vector<uint8_t> image = devsim_test::make_ines(c.mapper, c.prg_kib, c.chr_kib, c.battery);
+    std::vector<uint8_t> image =
+        devsim_test::make_ines(c.mapper, c.prg_kib, c.chr_kib, c.battery || c.prg_ram != 0 || c.prg_nvram != 0);
     if (c.vertical) image[6] |= 0x01;
     if (c.copy_of_bank_0 != 0)
         std::copy(image.begin() + 16, image.begin() + 16 + 0x4000, image.begin() + 16 + c.copy_of_bank_0 * 0x4000);
@@ -45,7 +61,36 @@ std::vector<uint8_t> image_of(const Cartridge& c) {
     return image;
 }
 
-std::string answer_for(const Cartridge& c) { return std::to_string(c.mapper) + " game.nes" + (c.vertical ? " v" : ""); }
+// What the emulator serves: the same ROM, with the NES 2.0 header when the
+// case needs one.
+std::vector<uint8_t> served(const Cartridge& c, std::vector<uint8_t> image) {
+    if (!nes2(c)) return image;
+    devsim_test::Nes2Extras extras;
+    extras.submapper = c.submapper;
+    extras.prg_ram = c.prg_ram;
+    extras.prg_nvram = c.prg_nvram;
+    extras.vertical_mirroring = c.vertical;
+    std::vector<uint8_t> file = devsim_test::make_nes2(c.mapper, c.prg_kib, c.chr_kib, extras);
+    std::copy(image.begin() + 16, image.end(), file.begin() + 16);
+    return file;
+}
+
+// The NES 2.0 header the dump writes: the board's submapper, and all the
+// PRG RAM it finds as battery-backed RAM (it cannot tell the parts apart);
+// mapper 30's battery bit stands for its flash.
+Nes2Header header_of(const Cartridge& c) {
+    uint32_t ram = c.prg_ram + c.prg_nvram;
+    if (ram == 0 && c.battery && c.mapper != 30) ram = 0x2000;
+    Nes2Header h = dumped_header(c.mapper, c.prg_kib, c.chr_kib, false, c.vertical);
+    h.submapper = c.implied_submapper >= 0 ? c.implied_submapper : c.submapper;
+    h.prg_nvram = ram;
+    h.battery = ram != 0 || c.battery;
+    return h;
+}
+
+std::string answer_for(const Cartridge& c) {
+    return (c.answer ? std::string(c.answer) : std::to_string(c.mapper)) + " game.nes" + (c.vertical ? " v" : "");
+}
 
 class FamicomDump : public ::testing::TestWithParam<Cartridge> {};
 
@@ -53,18 +98,21 @@ TEST_P(FamicomDump, ImageEqualsTheCartridge) {
     REQUIRE_FUSE();
     const Cartridge& c = GetParam();
     const std::vector<uint8_t> image = image_of(c);
-    DevsimMount mount(image, "cart.nes");
+    DevsimMount mount(served(c, image), "cart.nes");
     ASSERT_TRUE(mount.ok()) << mount.error();
     copy_scripts(mount);
 
-    const std::string out = run_session(*linux_program(), mount, dump_command("nes.lua", answer_for(c)));
+    const std::string out = run_session(*linux_program(), mount, std::string(c.before) + dump_command("nes.lua", answer_for(c)));
 
     const auto dumped = work_file(mount, "game.nes");
     ASSERT_TRUE(dumped) << out;
-    expect_nes_dump(*dumped, image, dumped_header(c.mapper, c.prg_kib, c.chr_kib, c.battery, c.vertical), out);
-    EXPECT_EQ(report_value(out, "Header"), "NES 2.0, mapper " + std::to_string(c.mapper) + ".0") << out;
+    expect_nes_dump(*dumped, image, header_of(c), out);
+    EXPECT_EQ(report_value(out, "Header"),
+              "NES 2.0, mapper " + std::to_string(c.mapper) + "." + std::to_string(header_of(c).submapper))
+        << out;
 
-    EXPECT_EQ(report_value(out, "Mapper").substr(0, 2), std::to_string(c.mapper) + " ") << out;
+    EXPECT_EQ(report_value(out, "Mapper").substr(0, std::to_string(c.mapper).size() + 1), std::to_string(c.mapper) + " ")
+        << out;
     const size_t prg = c.prg_kib * 1024, chr = c.chr_kib * 1024;
     EXPECT_EQ(words(report_value(out, "PRG ROM")), std::to_string(c.prg_kib) + " KiB CRC-32 " + crc_text(image, 16, prg));
     if (chr != 0)
@@ -73,7 +121,16 @@ TEST_P(FamicomDump, ImageEqualsTheCartridge) {
     else
         EXPECT_NE(report_value(out, "CHR RAM"), "") << out;
     EXPECT_EQ(report_value(out, "ROM CRC-32").substr(0, 8), crc_text(image, 16)) << out;
-    EXPECT_EQ(report_value(out, "PRG RAM") == "none", !c.battery) << out;
+    // Mapper 30's battery bit is its flash, not RAM.
+    EXPECT_EQ(report_value(out, "PRG RAM") == "none", (image[6] & 0x02) == 0 || c.mapper == 30) << out;
+    // RAM in banks is found and counted, for the header's RAM size.
+    if (c.prg_ram + c.prg_nvram > 0x2000) {
+        const std::string kib = std::to_string((c.prg_ram + c.prg_nvram) / 1024) + " KiB in ";
+        EXPECT_EQ(report_value(out, "PRG RAM").substr(0, kib.size()), kib) << out;
+    }
+    if (c.mapper == 185) {
+        EXPECT_EQ(report_value(out, "CHR enable").substr(0, 7), "value " + std::to_string(c.submapper - 4)) << out;
+    }
 }
 
 // Sizes at both ends of what each board reaches, CHR RAM and CHR ROM, the
@@ -96,6 +153,59 @@ const Cartridge kCartridges[] = {
     {"mmc3_128k_chr_ram", 4, 128, 0, false, false},
     {"axrom_32k", 7, 32, 0, false, false},
     {"axrom_256k", 7, 256, 0, false, false},
+    // The boards past the first six, each at the smallest and the largest
+    // size it was made in.
+    {"mmc1_serom_32k_chr_32k", 1, 32, 32, false, false, 0, false, "NES-SEROM-01", 5},
+    {"mmc1_sorom_256k_ram_16k", 1, 256, 0, false, false, 0, false, "SOROM", 0, 0x2000, 0x2000},
+    {"mmc1_sxrom_512k_ram_32k", 1, 512, 0, false, false, 0, false, "sxrom", 0, 0, 0x8000},
+    {"mmc6_256k_chr_128k", 4, 256, 128, false, false, 0, false, "MMC6", 1, 0, 0x400},
+    {"mmc6_hkrom_512k_chr_256k", 4, 512, 256, false, false, 0, false, "HKROM", 1, 0, 0x400},
+    {"mmc5_elrom_128k_chr_128k", 5, 128, 128, false, false},
+    {"mmc5_ewrom_1024k_chr_1024k", 5, 1024, 1024, false, false, 0, false, "EWROM", 0, 0, 0x8000},
+    {"mmc2_128k_chr_128k", 9, 128, 128, false, false, 0, false, "PNROM"},
+    {"mmc4_128k_chr_64k_battery", 10, 128, 64, true, true, 0, false, "FJROM"},
+    {"mmc4_256k_chr_128k_battery", 10, 256, 128, true, false, 0, false, "MMC4"},
+    {"color_dreams_32k_chr_16k", 11, 32, 16, false, true},
+    {"color_dreams_128k_chr_128k", 11, 128, 128, false, false},
+    {"cprom_32k", 13, 32, 0, false, false, 0, false, "HVC-CPROM"},
+    {"bnrom_32k", 34, 32, 0, false, false, 0, false, nullptr, 0, 0, 0, "", 2},
+    {"bnrom_128k", 34, 128, 0, false, false, 0, false, nullptr, 0, 0, 0, "", 2},
+    {"nina_001_64k_chr_64k_ram", 34, 64, 64, false, false, 0, false, nullptr, 1, 0x2000},
+    {"nina_001_32k_chr_8k", 34, 32, 8, false, false, 0, false, "NINA-001", 1, 0x2000},
+    {"gnrom_32k_chr_8k", 66, 32, 8, false, false, 0, false, "MHROM"},
+    {"gnrom_128k_chr_32k", 66, 128, 32, false, true},
+    {"camerica_64k", 71, 64, 0, false, false},
+    {"camerica_256k", 71, 256, 0, false, true},
+    {"camerica_fire_hawk_128k", 71, 128, 0, false, false, 0, false, "BF9097", 1},
+    {"quattro_128k", 232, 128, 0, false, false},
+    {"quattro_256k", 232, 256, 0, false, false, 0, false, "Quattro"},
+    {"nina_03_32k_chr_8k", 79, 32, 8, false, false},
+    {"nina_06_64k_chr_64k", 79, 64, 64, false, false, 0, false, "NINA-06"},
+    {"un1rom_32k", 94, 32, 0, false, false},
+    {"un1rom_128k", 94, 128, 0, false, false},
+    {"unrom_c000_32k", 180, 32, 0, false, false},
+    {"unrom_c000_128k", 180, 128, 0, false, false},
+    {"cnrom_chr_enable_0_16k", 185, 16, 8, false, false, 0, false, nullptr, 4},
+    {"cnrom_chr_enable_3_32k", 185, 32, 8, false, true, 0, false, nullptr, 7},
+    {"rambo1_64k_chr_64k", 64, 64, 64, false, false, 0, false, "rambo-1"},
+    {"rambo1_256k_chr_256k", 64, 256, 256, false, false},
+    {"tengen_800037_128k_chr_128k", 158, 128, 128, false, false, 0, false, "Tengen 800037"},
+    {"namco_108_32k_chr_32k", 206, 32, 32, false, true, 0, false, "Namco 108"},
+    {"namco_108_128k_chr_64k", 206, 128, 64, false, false, 0, false, "NES-DEROM"},
+    {"namcot_3446_128k_chr_128k", 76, 128, 128, false, false},
+    {"namcot_3443_64k_chr_64k", 88, 64, 64, false, false},
+    {"namcot_3443_128k_chr_128k", 88, 128, 128, false, false, 0, false, "NAMCOT-3443"},
+    {"namcot_3425_128k_chr_32k", 95, 128, 32, false, false},
+    {"namcot_3425_128k_chr_64k", 95, 128, 64, false, false},
+    {"namcot_3453_128k_chr_128k", 154, 128, 128, false, false},
+    {"txsrom_128k_chr_128k", 118, 128, 128, false, false, 0, false, "TLSROM"},
+    {"txsrom_512k_chr_128k_battery", 118, 512, 128, true, false, 0, false, "TKSROM"},
+    {"tqrom_128k_chr_64k", 119, 128, 64, false, false},
+    {"action53_64k", 28, 64, 0, false, false},
+    {"action53_1024k", 28, 1024, 0, false, true, 0, false, "Action 53"},
+    {"unrom512_256k", 30, 256, 0, false, false},
+    {"unrom512_512k_flash", 30, 512, 0, true, false, 0, false, "UNROM-512-F"},
+    {"tqrom_left_with_chr_ram_in", 119, 128, 64, false, false, 0, false, nullptr, 0, 0, 0, "w 8000 0\nw 8001 40\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Boards, FamicomDump, ::testing::ValuesIn(kCartridges),

@@ -170,8 +170,11 @@ TEST_P(NesAnswer, IsTakenOrTurnedDown) {
 const Answer kAnswers[] = {
     {"mapper_alone_writes_cart_nes", "0\n", "ROM CRC-32", "cart.nes"},
     {"quoted_name_with_a_blank", "0 \"my game.nes\" h\n", "ROM CRC-32", "my game.nes"},
-    {"unknown_mapper", "5 game.nes\n", "Mapper 5 is not one this dumper knows", nullptr},
-    {"not_a_number", "mmc1 game.nes\n", "\"mmc1\" is not a mapper number", nullptr},
+    {"board_name_with_maker_and_revision", "nes-nrom-256-04 game.nes\n", "ROM CRC-32", "game.nes"},
+    {"question_mark_lists_and_asks_again", "?\n0 game.nes\n", "Namco:\n   76  NAMCOT-3446", "game.nes"},
+    {"chr_that_no_value_switches", "185 game.nes\n", "This is not a mapper 185 board", nullptr},
+    {"unknown_mapper", "200 game.nes\n", "Mapper 200 is not one this dumper knows", nullptr},
+    {"unknown_name", "SZROM game.nes\n", "\"SZROM\" is not a mapper number, board or chip", nullptr},
     {"two_names", "0 game.nes other.nes\n", "What is \"other.nes\"?", nullptr},
     {"ines1_last_word", "0 game.nes ines1\n", "Header      iNES, mapper 0", "game.nes", true},
     {"empty_line", "\n", "No answer: nothing was dumped.", nullptr},

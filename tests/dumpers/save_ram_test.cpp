@@ -12,30 +12,50 @@ using devsim_test::DevsimMount;
 namespace {
 
 // A save with no run of equal bytes, so a shifted or partial copy shows.
-std::vector<uint8_t> a_save() {
-    std::vector<uint8_t> save(0x2000);
+std::vector<uint8_t> a_save(size_t size = 0x2000) {
+    std::vector<uint8_t> save(size);
     for (size_t i = 0; i < save.size(); ++i) save[i] = static_cast<uint8_t>((i * 37 + (i >> 8) * 11 + 5) & 0xFF);
     return save;
 }
 
-class SaveRoundTrip : public ::testing::TestWithParam<int> {};
+struct BatteryBoard {
+    const char* name;
+    int mapper;
+    const char* answer;  // the board as the user names it
+    uint32_t prg_kib;
+    uint32_t chr_kib;
+    int submapper;
+    uint32_t prg_ram;    // RAM on the board beside the battery-backed part
+    uint32_t prg_nvram;  // 0 with prg_ram 0: the iNES battery bit, 8 KiB
+    size_t save;         // bytes the .sav holds
+};
+
+class SaveRoundTrip : public ::testing::TestWithParam<BatteryBoard> {};
 
 // Restore, dump the whole cartridge, back up: the backup is the save put
 // in, and the dump is the cartridge.
 TEST_P(SaveRoundTrip, SaveGoesInSurvivesADumpAndComesBackOut) {
     REQUIRE_FUSE();
-    const int mapper = GetParam();
-    const std::vector<uint8_t> image = devsim_test::make_ines(mapper, mapper == 0 ? 32 : 128, 8, true);
-    DevsimMount mount(image, "cart.nes");
+    const BatteryBoard& b = GetParam();
+    const std::vector<uint8_t> image = devsim_test::make_ines(b.mapper, b.prg_kib, b.chr_kib, true);
+    std::vector<uint8_t> served = image;
+    if (b.submapper != 0 || b.prg_ram != 0 || b.prg_nvram != 0) {
+        devsim_test::Nes2Extras extras;
+        extras.submapper = b.submapper;
+        extras.prg_ram = b.prg_ram;
+        extras.prg_nvram = b.prg_nvram;
+        served = devsim_test::make_nes2(b.mapper, b.prg_kib, b.chr_kib, extras);
+    }
+    DevsimMount mount(served, "cart.nes");
     ASSERT_TRUE(mount.ok()) << mount.error();
     copy_scripts(mount);
-    const std::vector<uint8_t> save = a_save();
+    const std::vector<uint8_t> save = a_save(b.save);
     devsim_test::write_bytes(mount.work() + "/in.sav", save);
-    const std::string m = " " + std::to_string(mapper);
+    const std::string m = std::string(" ") + b.answer;
 
     const std::string out = run_session(*linux_program(), mount,
                                         dump_command("sram.lua", "restore in.sav" + m) +
-                                            dump_command("nes.lua", std::to_string(mapper) + " game.nes") +
+                                            dump_command("nes.lua", std::string(b.answer) + " game.nes") +
                                             dump_command("sram.lua", "backup out.sav" + m));
 
     const auto backup = work_file(mount, "out.sav");
@@ -43,12 +63,57 @@ TEST_P(SaveRoundTrip, SaveGoesInSurvivesADumpAndComesBackOut) {
     EXPECT_TRUE(*backup == save) << out;
     const auto dumped = work_file(mount, "game.nes");
     ASSERT_TRUE(dumped) << out;
-    expect_nes_dump(*dumped, image, dumped_header(mapper, mapper == 0 ? 32 : 128, 8, true, false), out);
+    // Every byte of RAM the dump finds is kept by the battery as far as the
+    // header can tell.
+    Nes2Header header = dumped_header(b.mapper, b.prg_kib, b.chr_kib, true, false);
+    header.submapper = b.submapper;
+    header.prg_nvram = static_cast<uint32_t>(b.save);
+    expect_nes_dump(*dumped, image, header, out);
 }
 
-// The boards that keep saves: none (plain RAM), MMC1, MMC3.
-INSTANTIATE_TEST_SUITE_P(Boards, SaveRoundTrip, ::testing::Values(0, 1, 4),
-                         [](const auto& info) { return "mapper_" + std::to_string(info.param); });
+// The boards that keep saves: none (plain RAM), MMC1 with one to four RAM
+// banks, MMC3 and MMC6, MMC5 with one chip, two chips and four banks, MMC4
+// and TxSROM.
+const BatteryBoard kBatteryBoards[] = {
+    {"mapper_0", 0, "0", 32, 8, 0, 0, 0, 0x2000},
+    {"mapper_1", 1, "1", 128, 8, 0, 0, 0, 0x2000},
+    {"sorom", 1, "SOROM", 256, 0, 0, 0x2000, 0x2000, 0x4000},
+    {"sxrom", 1, "SXROM", 512, 0, 0, 0, 0x8000, 0x8000},
+    {"mapper_4", 4, "4", 128, 8, 0, 0, 0, 0x2000},
+    {"mmc6", 4, "MMC6", 256, 128, 1, 0, 0x400, 0x400},
+    {"mmc5_ekrom", 5, "EKROM", 256, 128, 0, 0, 0x2000, 0x2000},
+    {"mmc5_etrom", 5, "ETROM", 256, 128, 0, 0x2000, 0x2000, 0x4000},
+    {"mmc5_ewrom", 5, "EWROM", 256, 128, 0, 0, 0x8000, 0x8000},
+    {"mmc4", 10, "10", 128, 64, 0, 0, 0, 0x2000},
+    {"tksrom", 118, "TKSROM", 256, 128, 0, 0, 0, 0x2000},
+};
+
+INSTANTIATE_TEST_SUITE_P(Boards, SaveRoundTrip, ::testing::ValuesIn(kBatteryBoards),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A save of the wrong size for a board with RAM banks: refused, and every
+// bank, including the bytes the bank search wrote through, as it was.
+TEST(SaveRam, BankedRamRefusesASaveOfOneBank) {
+    REQUIRE_FUSE();
+    devsim_test::Nes2Extras sxrom;
+    sxrom.prg_nvram = 0x8000;
+    DevsimMount mount(devsim_test::make_nes2(1, 512, 0, sxrom), "cart.nes");
+    ASSERT_TRUE(mount.ok()) << mount.error();
+    copy_scripts(mount);
+    const std::vector<uint8_t> save = a_save(0x8000);
+    devsim_test::write_bytes(mount.work() + "/in.sav", save);
+    devsim_test::write_bytes(mount.work() + "/short.sav", a_save(0x2000));
+
+    const std::string out = run_session(*linux_program(), mount,
+                                        dump_command("sram.lua", "restore in.sav SXROM") +
+                                            dump_command("sram.lua", "restore short.sav SXROM") +
+                                            dump_command("sram.lua", "backup out.sav SXROM"));
+
+    EXPECT_NE(out.find("short.sav is not a 32 KiB save (32768 bytes)."), std::string::npos) << out;
+    const auto backup = work_file(mount, "out.sav");
+    ASSERT_TRUE(backup) << out;
+    EXPECT_TRUE(*backup == save) << out;
+}
 
 // Written and read back with the console's own commands, so the scripts'
 // RAM switching plays no part in what is compared.

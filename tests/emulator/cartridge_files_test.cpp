@@ -58,8 +58,11 @@ TEST(CartridgeFiles, BadInesImages) {
         {bad_magic, "not an iNES image"},
         {truncated, "truncated: the header asks for 40976 bytes, the file has 40975"},
         {no_prg, "the header gives no PRG ROM"},
-        {make_ines(5, 32, 8), "mapper 5 is not emulated (known mappers: 0, 1, 2, 3, 4, 7)"},
-        {make_ines(0x42, 32, 8), "mapper 66 is not emulated"},
+        {make_ines(21, 32, 8),
+         "mapper 21 is not emulated (known mappers: 0, 1, 2, 3, 4, 5, 7, 9, 10, 11, 13, 28, 30, 34, 64, 66, 71, 76, 79, 88, "
+         "94, 95, 118, 119, 154, 158, 180, 185, 206, 232)"},
+        {make_ines(0x45, 32, 8), "mapper 69 is not emulated"},
+        {make_ines(185, 32, 8), "mapper 185 needs a NES 2.0 header with submapper 4-7"},
     };
     for (const Case& k : cases) EXPECT_NE(error_for("x.nes", k.bytes).find(k.error), std::string::npos) << k.error;
 }
@@ -89,6 +92,42 @@ TEST(CartridgeFiles, HeaderDetails) {
     nes2[7] |= 0x08;
     nes2[8] = 0x01;
     EXPECT_NE(error_for("n.nes", nes2).find("mapper 260 is not emulated"), std::string::npos);
+}
+
+TEST(CartridgeFiles, RamSizesFromTheHeaderOrTheBoard) {
+    constexpr uint32_t k1K = 0x400, k8K = 0x2000, k32K = 0x8000;
+    CartridgeChoice with_option;
+    with_option.prg_ram = true;
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> image;
+        CartridgeChoice choice;
+        const char* describes;  // how the description ends
+    } cases[] = {
+        {"iNES battery bit", make_ines(1, 128, 0, true), {}, "CHR RAM 8 KiB, PRG RAM 8 KiB (battery)"},
+        {"iNES without battery", make_ines(4, 128, 128), {}, "CHR ROM 128 KiB, no PRG RAM"},
+        {"--prg-ram", make_ines(4, 128, 128), with_option, "PRG RAM 8 KiB"},
+        {"SOROM: NES 2.0 RAM plus battery RAM", make_nes2(1, 256, 0, {0, k8K, k8K}), {},
+         "PRG RAM 16 KiB (battery)"},
+        {"SXROM", make_nes2(1, 512, 0, {0, 0, k32K}), {}, "PRG RAM 32 KiB (battery)"},
+        {"MMC5 64 KiB", make_nes2(5, 512, 256, {0, 0, 2 * k32K}), {}, "PRG RAM 64 KiB (battery)"},
+        {"MMC5 work RAM only", make_nes2(5, 512, 256, {0, k8K}), {}, "PRG RAM 8 KiB"},
+        {"NES 2.0 without RAM", make_nes2(4, 128, 128, {}), {}, "no PRG RAM"},
+        {"MMC6 has its RAM whatever the header says", make_nes2(4, 256, 256, {1}), {},
+         "(MMC6), PRG ROM 256 KiB, CHR ROM 256 KiB, PRG RAM 1 KiB"},
+        {"MMC6 RAM size", make_nes2(4, 256, 256, {1, 0, k1K}), {}, "PRG RAM 1 KiB (battery)"},
+        {"NES 2.0 CHR RAM size", make_nes2(2, 128, 0, {0, 0, 0, k32K}), {}, "CHR RAM 32 KiB, no PRG RAM, bus conflicts"},
+        {"CPROM's CHR RAM", make_ines(13, 32, 0), {}, "CHR RAM 16 KiB, no PRG RAM, bus conflicts"},
+        {"TQROM: CHR RAM beside the ROM", make_ines(119, 128, 64), {}, "CHR ROM 64 KiB, CHR RAM 8 KiB, no PRG RAM"},
+    };
+    for (const Case& k : cases) {
+        std::string error;
+        auto c = make_cartridge("c.nes", k.image, k.choice, error);
+        ASSERT_TRUE(c) << k.what << ": " << error;
+        const std::string text = c->describe(), end = k.describes;
+        EXPECT_TRUE(text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0)
+            << k.what << ": " << text;
+    }
 }
 
 TEST(CartridgeFiles, LoadNamesTheFile) {

@@ -232,7 +232,7 @@ TEST(DevsimMount, BadInputMountsNothing) {
     truncated.resize(1000);
     write_bytes(dir.file("good.nes"), make_ines(0, 32, 8));
     write_bytes(dir.file("short.nes"), truncated);
-    write_bytes(dir.file("mmc5.nes"), make_ines(5, 32, 8));
+    write_bytes(dir.file("vrc4.nes"), make_ines(21, 32, 8));
     write_bytes(dir.file("odd.pce"), std::vector<uint8_t>(5000, 0));
 
     struct Case {
@@ -242,8 +242,9 @@ TEST(DevsimMount, BadInputMountsNothing) {
         {{dir.file("missing.nes"), mnt}, dir.file("missing.nes") + ": No such file or directory"},
         {{dir.file("short.nes"), mnt},
          dir.file("short.nes") + ": truncated: the header asks for 40976 bytes, the file has 1000"},
-        {{dir.file("mmc5.nes"), mnt},
-         dir.file("mmc5.nes") + ": mapper 5 is not emulated (known mappers: 0, 1, 2, 3, 4, 7)"},
+        {{dir.file("vrc4.nes"), mnt},
+         dir.file("vrc4.nes") + ": mapper 21 is not emulated (known mappers: 0, 1, 2, 3, 4, 5, 7, 9, 10, 11, 13, 28, "
+                                "30, 34, 64, 66, 71, 76, 79, 88, 94, 95, 118, 119, 154, 158, 180, 185, 206, 232)"},
         {{dir.file("odd.pce"), mnt}, dir.file("odd.pce") + ": a HuCard image of 5000 bytes is no known card size"},
         {{dir.file("good.nes"), busy}, busy + ": the mount point must be an empty folder"},
         {{dir.file("good.nes"), dir.file("good.nes")}, dir.file("good.nes") + ": not a folder"},

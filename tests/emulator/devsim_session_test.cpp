@@ -157,6 +157,42 @@ TEST(DevsimSession, DiscreteBoardBankSwitchMeetsTheBusConflict) {
     }
 }
 
+TEST(DevsimSession, Mmc5RegistersBelow0x8000AndItsRam) {
+    REQUIRE_FUSE();
+    for (const auto& runner : linux_program()) {
+        SCOPED_TRACE(runner->name());
+        DevsimMount m(make_nes2(5, 512, 256, {0, 0, 0x8000}), "mmc5.nes");
+        ASSERT_TRUE(m.ok()) << m.error();
+        run_session(*runner, m,
+                    "w 5114 85\nw 5101 3\nw 5120 2a\nd 8000 2000 prg.bin\nd 0 400 chr.bin\n"
+                    "w 5102 2\nw 5103 1\nw 5113 2\nw 7fff c3\nw 5113 0\nd 7fff 1 ram0.bin\nw 5113 2\n"
+                    "d 7fff 1 ram2.bin\nq\n");
+        EXPECT_EQ(saved(m, "prg.bin"), prg_bytes(5 * 0x2000, 0x2000));
+        EXPECT_EQ(saved(m, "chr.bin"), chr_bytes(0x2A * 0x400, 0x400));
+        EXPECT_EQ(saved(m, "ram0.bin"), std::vector<uint8_t>{0x00});
+        EXPECT_EQ(saved(m, "ram2.bin"), std::vector<uint8_t>{0xC3});
+    }
+}
+
+TEST(DevsimSession, Mmc2LatchesSwitchInTheMiddleOfADump) {
+    REQUIRE_FUSE();
+    for (const auto& runner : linux_program()) {
+        SCOPED_TRACE(runner->name());
+        DevsimMount m(make_ines(9, 128, 128), "mmc2.nes");
+        ASSERT_TRUE(m.ok()) << m.error();
+        // Latch 0 holds FE: bank 2 until the read of 0x0FD8 turns it to FD
+        // (bank 1), until 0x0FE8 turns it back.
+        run_session(*runner, m, "w b000 1\nw c000 2\nd 0 1000 mixed.bin\nw b000 2\nd 0 1000 same.bin\nq\n");
+        std::vector<uint8_t> mixed = chr_bytes(2 * 0x1000, 0xFD9);
+        const auto middle = chr_bytes(1 * 0x1000 + 0xFD9, 0x10);
+        const auto end = chr_bytes(2 * 0x1000 + 0xFE9, 0x17);
+        mixed.insert(mixed.end(), middle.begin(), middle.end());
+        mixed.insert(mixed.end(), end.begin(), end.end());
+        EXPECT_EQ(saved(m, "mixed.bin"), mixed);
+        EXPECT_EQ(saved(m, "same.bin"), chr_bytes(2 * 0x1000, 0x1000));
+    }
+}
+
 TEST(DevsimSession, RamAndVideoRomTests) {
     REQUIRE_FUSE();
     const char* script = "print('sram ' .. fd_CheckSRAM() .. ' vrom ' .. fd_CheckVROM())\n";

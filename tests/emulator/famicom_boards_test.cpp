@@ -3,50 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "model/load_cartridge.h"
-#include "test_images.h"
+#include "famicom_bus.h"
 
 using namespace devsim;
 using namespace devsim_test;
-
-namespace {
-
-std::unique_ptr<CartridgeModel> cart(int mapper, uint32_t prg_kib, uint32_t chr_kib, bool battery = false,
-                                     bool prg_ram = false) {
-    CartridgeChoice choice;
-    choice.prg_ram = prg_ram;
-    std::string error;
-    auto model = make_cartridge("test.nes", make_ines(mapper, prg_kib, chr_kib, battery), choice, error);
-    EXPECT_TRUE(model) << error;
-    return model;
-}
-
-std::vector<uint8_t> read(const CartridgeModel& c, uint32_t address, uint32_t count) {
-    std::vector<uint8_t> out(count);
-    c.read(address, out.data(), count);
-    return out;
-}
-
-// The CPU window at address shows the 16/8/32 KiB bank of the PRG ROM that
-// starts at offset.
-void expect_prg(const CartridgeModel& c, uint32_t address, uint32_t offset, uint32_t size) {
-    EXPECT_EQ(read(c, address, size), prg_bytes(offset, size))
-        << "CPU 0x" << std::hex << address << " should show PRG offset 0x" << offset;
-}
-
-void expect_chr(const CartridgeModel& c, uint32_t address, uint32_t offset, uint32_t size) {
-    EXPECT_EQ(read(c, address, size), chr_bytes(offset, size))
-        << "PPU 0x" << std::hex << address << " should show CHR offset 0x" << offset;
-}
-
-// The five serial writes that load one MMC1 register.
-void mmc1_load(CartridgeModel& c, uint16_t address, uint8_t value) {
-    for (int bit = 0; bit < 5; ++bit) c.write(address, static_cast<uint8_t>((value >> bit) & 1));
-}
-
-}  // namespace
 
 TEST(FamicomBus, NromMirrorsSmallPrgAndLeavesUnmappedSpaceOpen) {
     auto c = cart(0, 16, 8);
@@ -254,5 +214,29 @@ TEST(FamicomBus, DescribeNamesTheBoard) {
     EXPECT_EQ(cart(2, 128, 0)->describe(),
               "Famicom cartridge, mapper 2 (UxROM), PRG ROM 128 KiB, CHR RAM 8 KiB, no PRG RAM, bus conflicts");
     EXPECT_EQ(cart(4, 256, 128, true)->describe(),
-              "Famicom cartridge, mapper 4 (MMC3), PRG ROM 256 KiB, CHR ROM 128 KiB, PRG RAM 8 KiB");
+              "Famicom cartridge, mapper 4 (MMC3), PRG ROM 256 KiB, CHR ROM 128 KiB, PRG RAM 8 KiB (battery)");
+}
+
+TEST(FamicomBus, SolderedNametablesComeFromTheHeader) {
+    auto vertical = make_ines(0, 32, 8);
+    vertical[6] |= 0x01;
+    EXPECT_EQ(nametables(*cart_from(vertical)), kHorizontalArrangement);
+    EXPECT_EQ(nametables(*cart(0, 32, 8)), kVerticalArrangement);
+
+    auto four_screen = make_ines(4, 128, 128);
+    four_screen[6] |= 0x08;
+    auto c = cart_from(four_screen);
+    c->write(0xA000, 1);
+    EXPECT_EQ(nametables(*c), kFourScreen) << "the MMC3's mirroring bit has nothing to switch on a four-screen board";
+}
+
+TEST(FamicomBus, RamSmallerThanItsWindowRepeatsThroughIt) {
+    auto c = cart_from(make_nes2(0, 32, 8, {0, 0x800}));
+    c->write(0x6001, 0x12);
+    c->write(0x7FFE, 0x34);
+    const auto window = read(*c, 0x6000, 0x2000);
+    for (uint32_t mirror = 0; mirror < 0x2000; mirror += 0x800) {
+        EXPECT_EQ(window[mirror + 1], 0x12) << std::hex << mirror;
+        EXPECT_EQ(window[mirror + 0x7FE], 0x34) << std::hex << mirror;
+    }
 }

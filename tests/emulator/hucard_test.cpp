@@ -18,7 +18,7 @@ std::unique_ptr<CartridgeModel> card(uint32_t kib, bool header = false) {
     return model;
 }
 
-std::vector<uint8_t> read(const CartridgeModel& c, uint32_t address, uint32_t count) {
+std::vector<uint8_t> read(CartridgeModel& c, uint32_t address, uint32_t count) {
     std::vector<uint8_t> out(count);
     c.read(address, out.data(), count);
     return out;

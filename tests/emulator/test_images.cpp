@@ -40,6 +40,29 @@ std::vector<uint8_t> make_ines(int mapper, uint32_t prg_kib, uint32_t chr_kib, b
     return file;
 }
 
+namespace {
+
+uint8_t shift_count(uint32_t bytes) {
+    uint8_t shift = 0;
+    while (bytes > 64) {
+        bytes >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+
+}  // namespace
+
+std::vector<uint8_t> make_nes2(int mapper, uint32_t prg_kib, uint32_t chr_kib, const Nes2Extras& extras) {
+    std::vector<uint8_t> file = make_ines(mapper, prg_kib, chr_kib, extras.prg_nvram != 0);
+    file[6] = static_cast<uint8_t>(file[6] | (extras.vertical_mirroring ? 0x01 : 0x00));
+    file[7] = static_cast<uint8_t>((file[7] & 0xF0) | 0x08);
+    file[8] = static_cast<uint8_t>(((mapper >> 8) & 0x0F) | (extras.submapper << 4));
+    file[10] = static_cast<uint8_t>(shift_count(extras.prg_ram) | (shift_count(extras.prg_nvram) << 4));
+    file[11] = shift_count(extras.chr_ram);
+    return file;
+}
+
 std::vector<uint8_t> make_hucard(uint32_t kib, bool copier_header) {
     std::vector<uint8_t> file(copier_header ? 512 : 0, 0x00);
     for (uint32_t i = 0; i < kib * 1024; ++i) file.push_back(hucard_byte(i));

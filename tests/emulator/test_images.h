@@ -18,6 +18,19 @@ uint8_t chr_byte(uint32_t i);
 // An iNES file: mapper number, PRG and CHR sizes in KiB (CHR 0: CHR RAM).
 std::vector<uint8_t> make_ines(int mapper, uint32_t prg_kib, uint32_t chr_kib, bool battery = false);
 
+// What a NES 2.0 header says beyond the mapper and ROM sizes. RAM sizes are
+// in bytes, 0 or a power of two from 128 on.
+struct Nes2Extras {
+    int submapper = 0;
+    uint32_t prg_ram = 0;
+    uint32_t prg_nvram = 0;
+    uint32_t chr_ram = 0;
+    bool vertical_mirroring = false;  // header byte 6 bit 0
+};
+
+// The same image as make_ines with a NES 2.0 header.
+std::vector<uint8_t> make_nes2(int mapper, uint32_t prg_kib, uint32_t chr_kib, const Nes2Extras& extras);
+
 // A HuCard image of kib KiB whose 8 KiB pages all differ.
 std::vector<uint8_t> make_hucard(uint32_t kib, bool copier_header = false);
 uint8_t hucard_byte(uint32_t i);

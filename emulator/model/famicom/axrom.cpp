@@ -1,30 +1,29 @@
-// Mapper 7: a 32 KiB PRG bank chosen by bits 0-2 of any write to
-// 0x8000-0xFFFF (bit 4 picks the one-screen nametable, which the dumper
-// cannot see). CHR is 8 KiB, unbanked.
-#include "model/famicom/mapper.h"
+// Mapper 7 (AxROM): a 32 KiB PRG bank chosen by bits 0-2 of any write to
+// 0x8000-0xFFFF; bit 4 picks the CIRAM page for all four nametables. CHR is
+// 8 KiB, unbanked. Bus conflicts (AOROM; ANROM avoids them, but a dump that
+// plans for them works on both).
+#include "model/famicom/boards.h"
+#include "model/famicom/latch_board.h"
 
 namespace devsim {
 namespace {
 
-constexpr uint32_t k32K = 0x8000;
-
-class Axrom : public Mapper {
+class Axrom : public LatchBoard {
 public:
-    explicit Axrom(const BoardSizes& sizes) : sizes_(sizes) {}
-    void power_on() override { bank_ = 0; }
-    uint32_t prg_offset(uint16_t address) const override {
-        return banked_offset(bank_, k32K, address, sizes_.prg_rom);
-    }
-    uint32_t chr_offset(uint16_t address) const override { return address % sizes_.chr; }
-    void write_register(uint16_t, uint8_t value) override { bank_ = value & 0x07; }
+    Axrom(CartridgeMemory& memory, const BoardSetup& setup) : LatchBoard(memory, setup, true) {}
 
 private:
-    BoardSizes sizes_;
-    uint8_t bank_ = 0;
+    void layout(uint8_t latch) override {
+        map_prg_rom(0x8000, k32K, latch & 0x07);
+        map_chr(0x0000, k8K, 0);
+        set_nametables((latch & 0x10) ? kSingleScreen1 : kSingleScreen0);
+    }
 };
 
 }  // namespace
 
-std::unique_ptr<Mapper> make_axrom(const BoardSizes& sizes) { return std::make_unique<Axrom>(sizes); }
+std::unique_ptr<Mapper> make_axrom(CartridgeMemory& memory, const BoardSetup& setup) {
+    return make_board<Axrom>(memory, setup);
+}
 
 }  // namespace devsim

@@ -1,29 +1,68 @@
-// Mapper 3: PRG as on NROM; an 8 KiB CHR bank chosen by any write to
+// The CNROM family: 32 KiB of PRG ROM unbanked, CHR chosen by any write to
 // 0x8000-0xFFFF.
-#include "model/famicom/mapper.h"
+//   3   CNROM: an 8 KiB CHR ROM bank. Bus conflicts, except on submapper 1.
+//   185 CNROM with 8 KiB of CHR ROM whose two chip selects sit where the
+//       bank lines would be: the ROM answers only while bits 0-1 of the
+//       latch hold the one value wired at the factory (NES 2.0 submapper 4-7:
+//       value 0-3), and reads as open bus otherwise. Bus conflicts.
+//   13  CPROM: 16 KiB of CHR RAM, the first 4 KiB fixed at 0x0000 and the
+//       4 KiB page in bits 0-1 at 0x1000. Bus conflicts.
+#include "model/famicom/boards.h"
+#include "model/famicom/latch_board.h"
 
 namespace devsim {
 namespace {
 
-constexpr uint32_t k8K = 0x2000;
-
-class Cnrom : public Mapper {
+class Cnrom : public LatchBoard {
 public:
-    explicit Cnrom(const BoardSizes& sizes) : sizes_(sizes) {}
-    void power_on() override { bank_ = 0; }
-    uint32_t prg_offset(uint16_t address) const override { return (address - 0x8000u) % sizes_.prg_rom; }
-    uint32_t chr_offset(uint16_t address) const override {
-        return banked_offset(bank_, k8K, address, sizes_.chr);
-    }
-    void write_register(uint16_t, uint8_t value) override { bank_ = value; }
+    Cnrom(CartridgeMemory& memory, const BoardSetup& setup) : LatchBoard(memory, setup, memory.submapper != 1) {}
 
 private:
-    BoardSizes sizes_;
-    uint8_t bank_ = 0;
+    void layout(uint8_t latch) override {
+        map_prg_rom(0x8000, k32K, 0);
+        map_chr(0x0000, k8K, latch);
+    }
+};
+
+class Cnrom185 : public LatchBoard {
+public:
+    Cnrom185(CartridgeMemory& memory, const BoardSetup& setup)
+        : LatchBoard(memory, setup, true), enable_(static_cast<uint8_t>(memory.submapper - 4)) {}
+
+private:
+    void layout(uint8_t latch) override {
+        map_prg_rom(0x8000, k32K, 0);
+        if ((latch & 0x03) == enable_)
+            map_chr(0x0000, k8K, 0);
+        else
+            unmap_ppu(0x0000, k8K);
+    }
+
+    uint8_t enable_;
+};
+
+class Cprom : public LatchBoard {
+public:
+    Cprom(CartridgeMemory& memory, const BoardSetup& setup) : LatchBoard(memory, setup, true) {}
+
+private:
+    void layout(uint8_t latch) override {
+        map_prg_rom(0x8000, k32K, 0);
+        map_chr(0x0000, k4K, 0);
+        map_chr(0x1000, k4K, latch & 0x03);
+    }
 };
 
 }  // namespace
 
-std::unique_ptr<Mapper> make_cnrom(const BoardSizes& sizes) { return std::make_unique<Cnrom>(sizes); }
+std::unique_ptr<Mapper> make_cnrom(CartridgeMemory& memory, const BoardSetup& setup) {
+    return make_board<Cnrom>(memory, setup);
+}
+std::unique_ptr<Mapper> make_cnrom_185(CartridgeMemory& memory, const BoardSetup& setup) {
+    return make_board<Cnrom185>(memory, setup);
+}
+std::unique_ptr<Mapper> make_cprom(CartridgeMemory& memory, const BoardSetup& setup) {
+    return make_board<Cprom>(memory, setup);
+}
 
 }  // namespace devsim

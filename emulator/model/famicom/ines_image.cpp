@@ -11,6 +11,9 @@ constexpr size_t kTrainerSize = 512;
 constexpr uint64_t kPrgUnit = 16 * 1024;
 constexpr uint64_t kChrUnit = 8 * 1024;
 
+// NES 2.0 RAM sizes are shift counts: 64 << n bytes, 0 for none.
+uint32_t ram_size(uint8_t shift) { return shift == 0 ? 0 : 64u << shift; }
+
 }  // namespace
 
 std::string parse_ines(const std::vector<uint8_t>& file, InesImage& image) {
@@ -21,6 +24,8 @@ std::string parse_ines(const std::vector<uint8_t>& file, InesImage& image) {
     image = InesImage{};
     image.nes2 = (h[7] & 0x0C) == 0x08;
     image.battery = (h[6] & 0x02) != 0;
+    image.vertical_mirroring = (h[6] & 0x01) != 0;
+    image.four_screen = (h[6] & 0x08) != 0;
     const bool trainer = (h[6] & 0x04) != 0;
 
     uint64_t prg_units = h[4];
@@ -31,6 +36,11 @@ std::string parse_ines(const std::vector<uint8_t>& file, InesImage& image) {
         prg_units |= static_cast<uint64_t>(h[9] & 0x0F) << 8;
         chr_units |= static_cast<uint64_t>(h[9] >> 4) << 8;
         image.mapper = static_cast<uint16_t>((h[6] >> 4) | (h[7] & 0xF0) | ((h[8] & 0x0F) << 8));
+        image.submapper = static_cast<uint8_t>(h[8] >> 4);
+        image.prg_ram = ram_size(h[10] & 0x0F);
+        image.prg_nvram = ram_size(h[10] >> 4);
+        image.chr_ram = ram_size(h[11] & 0x0F);
+        image.chr_nvram = ram_size(h[11] >> 4);
     } else {
         // Old dumping tools left text in bytes 7 to 15; their byte 7 is then
         // no part of the mapper number.

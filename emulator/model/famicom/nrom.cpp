@@ -1,24 +1,29 @@
 // Mapper 0: no registers. 16 KiB of PRG ROM appear twice, 32 KiB once;
-// 8 KiB of CHR.
-#include "model/famicom/mapper.h"
+// 8 KiB of CHR. PRG RAM at 0x6000 when the header asks for it (Family
+// BASIC's board has some).
+#include "model/famicom/boards.h"
+#include "model/famicom/latch_board.h"
 
 namespace devsim {
 namespace {
 
-class Nrom : public Mapper {
+class Nrom : public PagedMapper {
 public:
-    explicit Nrom(const BoardSizes& sizes) : sizes_(sizes) {}
-    void power_on() override {}
-    uint32_t prg_offset(uint16_t address) const override { return (address - 0x8000u) % sizes_.prg_rom; }
-    uint32_t chr_offset(uint16_t address) const override { return address % sizes_.chr; }
-    void write_register(uint16_t, uint8_t) override {}
+    Nrom(CartridgeMemory& memory, const BoardSetup& setup) : PagedMapper(memory, setup) {}
+    void power_on() override {
+        map_prg_ram(0x6000, k8K, 0);
+        map_prg_rom(0x8000, k32K, 0);
+        map_chr(0x0000, k8K, 0);
+    }
 
 private:
-    BoardSizes sizes_;
+    void write_register(uint16_t, uint8_t) override {}
 };
 
 }  // namespace
 
-std::unique_ptr<Mapper> make_nrom(const BoardSizes& sizes) { return std::make_unique<Nrom>(sizes); }
+std::unique_ptr<Mapper> make_nrom(CartridgeMemory& memory, const BoardSetup& setup) {
+    return make_board<Nrom>(memory, setup);
+}
 
 }  // namespace devsim

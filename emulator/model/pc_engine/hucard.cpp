@@ -47,7 +47,7 @@ int64_t HuCard::rom_offset(uint32_t address) const {
     return -1;
 }
 
-void HuCard::read(uint32_t address, uint8_t* out, uint32_t count) const {
+void HuCard::read(uint32_t address, uint8_t* out, uint32_t count) {
     const uint32_t end = address + count;
     while (address < end) {
         const uint32_t chunk = std::min(end, (address / kWindow + 1) * kWindow) - address;

@@ -27,7 +27,7 @@ public:
 
     Family family() const override { return Family::pc_engine; }
     uint32_t address_space_size() const override { return kHuCardSpace; }
-    void read(uint32_t address, uint8_t* out, uint32_t count) const override;
+    void read(uint32_t address, uint8_t* out, uint32_t count) override;
     void write(uint32_t address, uint8_t value) override;
     void power_on(uint8_t argument) override;
     std::string describe() const override;

@@ -1,0 +1,48 @@
+-- American Video Entertainment's NINA boards, without bus conflicts.
+--   34  NINA-001/NINA-002: 0x7FFD picks the 32 KiB PRG bank, 0x7FFE and
+--       0x7FFF the 4 KiB CHR banks at 0x0000 and 0x1000, so one run from
+--       0x7FFE fills 8 KiB. The registers sit on the 8 KiB PRG RAM: each
+--       write lands in the RAM too, so the three bytes are read before the
+--       dump and written back after it, which also puts the banks back.
+--   79  NINA-03/NINA-06: one register wherever A15-A13 read 010 and A8 is
+--       set (0x4100 among them): bit 3 the 32 KiB PRG bank, bits 0-2 the
+--       8 KiB CHR bank. A switch of one leaves the other at 0.
+-- See dump_famicom for the form.
+
+local device = require "dump_device"
+local read = require "dump_read"
+
+local REGISTERS = 0x7FFD
+
+local function save_registers(board)
+    board.saved = read.at("PRG RAM under the bank registers (7FFD-7FFF)", REGISTERS, 3)
+end
+
+local function put_back_registers(board)
+    if not board.saved then return end
+    device.write(REGISTERS, board.saved)
+    device.forget()
+end
+
+return {
+    { number = 34, submapper = 1, name = "NINA-001", maker = "AVE", boards = { "NINA-001", "NINA-002" },
+        prg = {
+            window = 0x8000, size = 0x8000, banks = 4, check = 1,
+            switch = function(bank) return REGISTERS, { bank } end,
+        },
+        chr = {
+            window = 0x0000, size = 0x2000, banks = 8,
+            switch = function(bank) return REGISTERS + 1, { 2 * bank, 2 * bank + 1 } end,
+        },
+        before = save_registers, after = put_back_registers },
+    { number = 79, name = "NINA-03/06", maker = "AVE", boards = { "NINA-03", "NINA-06" },
+        prg = {
+            window = 0x8000, size = 0x8000, banks = 2, check = 1,
+            switch = function(bank) return 0x4100, { bank * 8 } end,
+        },
+        chr = {
+            window = 0x0000, size = 0x2000, banks = 8,
+            switch = function(bank) return 0x4100, { bank } end,
+        },
+    },
+}

@@ -1,7 +1,9 @@
 #include "console_loop.h"
 #include "device_link.h"
+#include "platform.h"
 
 int main() {
+    platform::open_missing_standard_streams();
     select_device(0);
     return console_loop();
 }

@@ -14,13 +14,14 @@ std::vector<uint8_t> sample_bytes(size_t count) {
     return bytes;
 }
 
-// A script block and a whole 64 KiB dump, whose checksum "d" prints.
+// A short buffer, a script block and a whole 64 KiB dump, whose checksum "d"
+// prints.
 void BM_crc32(benchmark::State& state) {
     const auto bytes = sample_bytes(static_cast<size_t>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(crc32(bytes.data(), bytes.size()));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
-BENCHMARK(BM_crc32)->Arg(0x4000)->Arg(0x10000);
+BENCHMARK(BM_crc32)->Arg(510)->Arg(0x4000)->Arg(0x10000);
 
 // 510 bytes is one command sector; 64 KiB shows the loop without call overhead.
 void BM_crc16_xmodem(benchmark::State& state) {

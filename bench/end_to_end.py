@@ -7,7 +7,9 @@ dd, the cheapest program for it, and the floor, the bare system calls made
 from one process with nothing in between. The device operations are the
 program's own: the same unbuffered reads (one open each, as the program opens
 the memory image for every read) and the same runs of command sectors (a
-whole-cartridge dump is recorded with strace and played back). The sides take
+whole-cartridge dump is recorded with strace and played back: that case
+shows only what the program adds to its own traffic, not whether the traffic
+is what the cartridge needs, which bench/dump_traffic.py shows). The sides take
 turns, round after round, so a machine busy with other work slows them alike;
 the figures are medians over the rounds.
 
@@ -26,16 +28,17 @@ disk's stalls stay out of the figures.
 
 import argparse
 import os
-import platform
 import random
 import shutil
 import sys
 import tempfile
 
 from e2e.device_ops import Read, Send
+from e2e.machine import machine_text
 from e2e.measure import Case, measure
 from e2e.replay import device_ops
-from e2e.runner import Mount, Runner
+from e2e.runner import Mount, Runner, memory_folder, skip_reason
+from e2e.table import print_table
 
 KIB = 1024
 MIB = 1024 * KIB
@@ -100,27 +103,13 @@ def build_cases(runner, work, build):
     lines = ["do nes.lua", "4 out.nes"]
     ops = device_ops(runner, lines, os.path.join(work, "replay"))
     reads = sum(isinstance(op, Read) for op in ops)
-    cases.append(Case("do nes.lua: MMC3 256+256 KiB (%d reads, %d sends)" % (reads, len(ops) - reads),
+    cases.append(Case("do nes.lua: MMC3 256+256 KiB, its own %d reads and %d sends replayed"
+                      % (reads, len(ops) - reads),
                       lines, ops, count=3, target=1.2, expect="ROM CRC-32"))
     return cases
 
 
-def machine_text():
-    model = "unknown CPU"
-    with open("/proc/cpuinfo") as f:
-        for line in f:
-            if line.startswith("model name"):
-                model = line.split(":", 1)[1].strip()
-                break
-    with open("/proc/meminfo") as f:
-        memory = int(f.readline().split()[1]) // 1024 // 1024
-    with open("/proc/loadavg") as f:
-        load = " ".join(f.read().split()[:3])
-    return "%s, %d cores, %d GiB, Linux %s; load average at the start %s" % (
-        model, os.cpu_count() or 0, memory, platform.release(), load)
-
-
-def print_table(results, rounds):
+def print_results(results, rounds):
     print()
     print("Medians over %d alternating rounds; ratios are the program's time over the other's." % rounds)
     header = ("operation", "vs dd, with start-up", "vs dd, start-up excl.", "target", "vs floor",
@@ -131,11 +120,7 @@ def print_table(results, rounds):
                      "<= %.1fx" % case.target, "%.2fx" % r["floor_ratio"],
                      "%.2f" % r["ours_ms"], "%.2f" % r["dd_ms"], "%.2f" % r["floor_ms"],
                      "%.1f MiB" % (r["ours_peak"] / 1024), "%.1f MiB" % (r["dd_peak"] / 1024)))
-    widths = [max(len(row[i]) for row in rows) for i in range(len(header))]
-    for index, row in enumerate(rows):
-        print("| " + " | ".join(cell.ljust(widths[i]) for i, cell in enumerate(row)) + " |")
-        if index == 0:
-            print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
+    print_table(rows)
 
 
 def main():
@@ -143,17 +128,13 @@ def main():
     build = os.path.abspath(args.build)
     caldrin = os.path.join(build, "caldrin")
     devsim = os.path.join(build, "caldrin-devsim")
-    for program in (caldrin, devsim):
-        if not os.access(program, os.X_OK):
-            print("end to end: %s is not built; skipped" % program)
-            return 0
-    if not os.path.exists("/dev/fuse") or shutil.which("fusermount3") is None:
-        print("end to end: no /dev/fuse or fusermount3 here; skipped")
+    why = skip_reason(build)
+    if why:
+        print("end to end: %s; skipped" % why)
         return 0
 
     print("machine: " + machine_text())
-    memory = "/dev/shm" if os.access("/dev/shm", os.W_OK) else None
-    top = tempfile.mkdtemp(prefix="caldrin-e2e-", dir=memory)
+    top = tempfile.mkdtemp(prefix="caldrin-e2e-", dir=memory_folder())
     try:
         mount = os.path.join(top, "drive")
         work = os.path.join(top, "work")
@@ -175,7 +156,7 @@ def main():
                     raise RuntimeError("%r did not print %r:\n%s" % (case.lines, case.expect, output))
                 print("measuring %s ..." % case.name, flush=True)
                 results.append((case, measure(runner, case, args.rounds)))
-        print_table(results, args.rounds)
+        print_results(results, args.rounds)
     finally:
         shutil.rmtree(top, ignore_errors=True)
     return 0

@@ -7,8 +7,6 @@
 uint16_t crc16_xmodem(const uint8_t* data, size_t count);
 
 // crc16_xmodem of each of blocks blocks of count bytes, the blocks stride
-// bytes apart, into crcs. One block's CRC is a chain of dependent table
-// look-ups that leaves the processor mostly waiting; several blocks in step
-// keep it busy, which is what makes framing a long run of sectors cheap.
+// bytes apart, into crcs: the CRCs that frame a run of command sectors.
 void crc16_xmodem_blocks(const uint8_t* data, size_t count, size_t stride, size_t blocks,
                          uint16_t* crcs);

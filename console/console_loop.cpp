@@ -1,11 +1,25 @@
 #include "console_loop.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "command_line.h"
 #include "help_text.h"
+#include "platform.h"
 
 namespace {
+
+// A non-blocking standard input reports "nothing yet" as a failed read:
+// that is a wait, not the end of the input.
+int next_input_char() {
+    for (;;) {
+        errno = 0;
+        const int c = std::getchar();
+        if (c != EOF || !std::ferror(stdin) || (errno != EAGAIN && errno != EWOULDBLOCK)) return c;
+        std::clearerr(stdin);
+        if (!platform::wait_for_standard_input()) return EOF;
+    }
+}
 
 enum class LineRead { line, too_long, end_of_input };
 
@@ -14,15 +28,15 @@ enum class LineRead { line, too_long, end_of_input };
 // command of its own.
 LineRead read_command_line(char (&line)[kCommandLineSize]) {
     size_t length = 0;
-    int c = std::getchar();
+    int c = next_input_char();
     if (c == EOF) return LineRead::end_of_input;
     while (c != EOF && c != '\n') {
         if (length == kCommandLineSize - 1) {
-            while (c != EOF && c != '\n') c = std::getchar();
+            while (c != EOF && c != '\n') c = next_input_char();
             return LineRead::too_long;
         }
         line[length++] = static_cast<char>(c);
-        c = std::getchar();
+        c = next_input_char();
     }
     line[length] = '\0';
     return LineRead::line;

@@ -27,14 +27,19 @@ void save_dump(const char* name, uint32_t length, int32_t delivered) {
         return;
     }
     const uint32_t count = static_cast<uint32_t>(delivered);
-    const int32_t written = write_host_file(name, TransferBuffer, count);
-    if (written < 0) {
+    switch (write_host_file(name, TransferBuffer, count)) {
+    case platform::SaveResult::not_created:
+        std::printf("dump error,create file(%s) failed\n", name);
+        return;
+    case platform::SaveResult::not_written:
         std::printf("dump error,write file(%s) failed\n", name);
         return;
+    case platform::SaveResult::saved:
+        break;
     }
-    const uint32_t crc = crc32(TransferBuffer, static_cast<uint32_t>(written));
-    std::printf("write %.4X(crc:%.8X) bytes to file(%s)\n", static_cast<unsigned>(written),
-                static_cast<unsigned>(crc), name);
+    // Printed only once the file holds the bytes under its name.
+    std::printf("write %.4X(crc:%.8X) bytes to file(%s)\n", static_cast<unsigned>(count),
+                static_cast<unsigned>(crc32(TransferBuffer, count)), name);
 }
 
 // The send counts only when the whole run reached the command file; without

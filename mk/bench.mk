@@ -1,9 +1,12 @@
-# make bench: micro benchmarks of the hot loops, then the program against dd
-# on the device emulator (bench/end_to_end.py), then the dump databases' lookups
-# on 10 MB files (bench/database_lookup.py). A Release build of its own.
-DEB_PACKAGES += libbenchmark-dev time python3 strace
+# make bench: micro benchmarks of the hot loops, the program against dd on
+# the device emulator (bench/end_to_end.py), then whole dumps against the
+# least traffic and time their cartridges need (bench/dump_traffic.py, which
+# fails when a target is missed), then the dump databases' lookups on 10 MB
+# files (bench/database_lookup.py). A Release build of its own.
+DEB_PACKAGES += libbenchmark-dev time strace
 BENCH_BUILD ?= build-bench
 BENCH_ROUNDS ?= 15
+BENCH_DUMP_ROUNDS ?= 5
 
 .PHONY: bench
 
@@ -13,4 +16,5 @@ bench: deps
 	$(BENCH_BUILD)/caldrin_micro_bench --benchmark_repetitions=5 \
 		--benchmark_display_aggregates_only=true
 	python3 bench/end_to_end.py --build $(BENCH_BUILD) --rounds $(BENCH_ROUNDS)
+	python3 bench/dump_traffic.py --build $(BENCH_BUILD) --rounds $(BENCH_DUMP_ROUNDS)
 	python3 bench/database_lookup.py --build $(BENCH_BUILD)

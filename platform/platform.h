@@ -12,11 +12,23 @@
 
 namespace platform {
 
-// Sector size of the device's unbuffered reads: offsets and lengths handed to
-// read_unbuffered are multiples of it.
+// The smallest sector of a device's unbuffered reads.
 constexpr uint32_t kSectorSize = 512;
 // Alignment of buffers handed to read_unbuffered.
 constexpr size_t kBufferAlignment = 4096;
+
+// Sector size for unbuffered reads of the device file at path: offsets and
+// lengths handed to read_unbuffered for it are multiples of this. POSIX asks
+// the file system for its direct-read alignment (statx STATX_DIOALIGN), else
+// the block device for its logical block size; Windows asks
+// GetDiskFreeSpaceA for the drive's bytes per sector.
+uint32_t device_sector_size(const char* path);
+
+// The rule behind device_sector_size, given what the system reported (0 for
+// nothing): the file system's alignment, else the device's logical block
+// size, else 4096, which every sector size in use divides. Never below
+// kSectorSize.
+uint32_t choose_sector_size(uint32_t direct_read_alignment, uint32_t logical_block_size);
 
 // GetDriveTypeA results, same values.
 enum class DriveType : unsigned {
@@ -38,15 +50,20 @@ DriveType drive_type(char letter);
 // CreateFileA(GENERIC_READ, FILE_SHARE_READ|FILE_SHARE_WRITE, OPEN_EXISTING,
 // FILE_FLAG_NO_BUFFERING), SetFilePointer(offset, FILE_BEGIN), one ReadFile,
 // CloseHandle. The platform's file cache is bypassed, so the device serves
-// every byte. offset and length are multiples of kSectorSize, buffer is
-// aligned to kBufferAlignment. Returns the bytes read (fewer at the end of
-// the file), -1 when the open, the seek or the read fails.
+// every byte. offset and length are multiples of device_sector_size(path),
+// buffer is aligned to kBufferAlignment. Only a disk file is read (no folder or
+// device attribute per GetFileInformationByHandle; a regular file on POSIX,
+// checked without blocking): a pipe or device node is a failed read, never a
+// wait. Returns the bytes read
+// (fewer at the end of the file), -1 when the open, the seek or the read
+// fails.
 int32_t read_unbuffered(const char* path, int32_t offset, void* buffer, uint32_t length);
 
 // CreateFileA(GENERIC_WRITE, no sharing, CREATE_ALWAYS), one WriteFile,
 // CloseHandle. The device must see the command before the next read: Windows
 // writes removable drives through, and the POSIX layer flushes the write
-// (fsync) because Linux caches it. Returns the bytes written, 0 when the file
+// (fsync) because Linux caches it. A file that is not a disk file counts as
+// one that cannot be created. Returns the bytes written, 0 when the file
 // cannot be created, -1 when the write fails.
 int32_t write_command_file(const char* path, const void* data, uint32_t length);
 
@@ -63,16 +80,39 @@ enum class Sharing {
 int32_t read_host_file(const char* path, int32_t offset, void* buffer, uint32_t length,
                        Sharing sharing);
 
-// CreateFileA(GENERIC_WRITE, no sharing, CREATE_ALWAYS), one WriteFile,
-// CloseHandle. Returns the bytes written, 0 when the file cannot be created,
-// -1 when the write fails or writes fewer bytes than asked.
-int32_t create_host_file(const char* path, const void* data, uint32_t length);
+enum class SaveResult {
+    saved,
+    not_created,  // no file could be made there; nothing on disk changed
+    not_written,  // the data could not be written whole; nothing on disk changed
+};
+
+// Replaces the file at path with the data, so that the file is at every
+// moment either what it was or the whole new data. The data goes into a new
+// file of its own in the same folder (GetTempFileNameA; mkostemp), is
+// flushed to the disk, and only then takes the name in one step
+// (MoveFileExA with MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+// rename, then fsync of the folder). A link is followed: the file it names
+// is replaced and the link kept. A folder, a read-only file or a name
+// without a folder to hold it is not_created. On any failure, and when the
+// program is stopped by Ctrl-C or SIGTERM meanwhile, the temporary file is
+// removed. A target that is not a regular file (a device node) cannot be
+// replaced and is written in place.
+SaveResult replace_host_file(const char* path, const void* data, uint32_t length);
 
 // CreateFileA(GENERIC_READ|GENERIC_WRITE, no sharing, OPEN_ALWAYS,
 // FILE_ATTRIBUTE_ARCHIVE), SetFilePointer(0, FILE_END), one WriteFile,
 // CloseHandle. Returns the bytes written, 0 when the write fails, -1 when the
 // file cannot be opened.
 int32_t append_host_file(const char* path, const void* data, uint32_t length);
+
+// Descriptors 0, 1 and 2 that the program was started without are opened on
+// the null device, so no file the program or a script opens later takes
+// their place and receives console text.
+void open_missing_standard_streams();
+
+// Waits until standard input has something to read, after a read that found
+// nothing yet (a non-blocking input). False when there is no way to wait.
+bool wait_for_standard_input();
 
 // GetFileAttributesA succeeds: a file or a folder of that name exists.
 bool path_exists(const char* path);

@@ -20,6 +20,7 @@
 
 #include "drive_map.h"
 #include "platform.h"
+#include "posix_io.h"
 
 namespace platform {
 namespace {
@@ -134,32 +135,17 @@ int open_path(const char* path, int flags, mode_t mode = 0) {
     return fd;
 }
 
-// Reads until length bytes or the end of the file; -1 on an error.
-int64_t read_fully(int fd, void* buffer, size_t length, off_t offset, bool positioned) {
-    size_t total = 0;
-    auto* out = static_cast<unsigned char*>(buffer);
-    while (total < length) {
-        const ssize_t n = positioned ? ::pread(fd, out + total, length - total, offset + total)
-                                     : ::read(fd, out + total, length - total);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return -1;
-        if (n == 0) break;
-        total += static_cast<size_t>(n);
-    }
-    return static_cast<int64_t>(total);
+// An open without O_DIRECT whose cached pages are dropped, so the read
+// still reaches the device.
+int open_buffered(const char* path) {
+    const int fd = open_path(path, O_RDONLY | O_NONBLOCK);
+    if (fd >= 0) ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    return fd;
 }
 
-// Writes everything; -1 on an error (a full disk among them).
-int64_t write_fully(int fd, const void* data, size_t length) {
-    size_t total = 0;
-    const auto* in = static_cast<const unsigned char*>(data);
-    while (total < length) {
-        const ssize_t n = ::write(fd, in + total, length - total);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return -1;
-        total += static_cast<size_t>(n);
-    }
-    return static_cast<int64_t>(total);
+bool is_regular_file(int fd) {
+    struct stat st{};
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace
@@ -186,20 +172,35 @@ int32_t read_unbuffered(const char* path, int32_t offset, void* buffer, uint32_t
     if (offset < 0) return -1;
     // O_DIRECT keeps the page cache out of the way; file systems that refuse
     // it get their cached pages dropped instead, so the device still answers.
-    int fd = open_path(path, O_RDONLY | O_DIRECT);
-    if (fd < 0 && errno == EINVAL) {
-        fd = open_path(path, O_RDONLY);
-        if (fd >= 0) ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-    }
+    // O_NONBLOCK: a pipe under a device file's name must not hold the open.
+    int fd = open_path(path, O_RDONLY | O_DIRECT | O_NONBLOCK);
+    if (fd < 0 && errno == EINVAL) fd = open_buffered(path);
     if (fd < 0) return -1;
-    const int64_t n = read_fully(fd, buffer, length, offset, true);
+    if (!is_regular_file(fd)) {
+        ::close(fd);
+        return -1;
+    }
+    int64_t n = read_fully(fd, buffer, length, offset, true);
+    // Some file systems take the open and refuse the read: a sector larger
+    // than the window, or no direct reads at all.
+    if (n < 0 && errno == EINVAL) {
+        ::close(fd);
+        fd = open_buffered(path);
+        if (fd < 0) return -1;
+        n = read_fully(fd, buffer, length, offset, true);
+    }
     ::close(fd);
     return n < 0 ? -1 : static_cast<int32_t>(n);
 }
 
 int32_t write_command_file(const char* path, const void* data, uint32_t length) {
-    const int fd = open_path(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    // A pipe without a reader fails the open instead of waiting for one.
+    const int fd = open_path(path, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK, 0666);
     if (fd < 0) return 0;
+    if (!is_regular_file(fd)) {
+        ::close(fd);
+        return 0;
+    }
     // The device acts on what reaches it: the write is pushed out of the
     // page cache before the send counts as done.
     int64_t n = write_fully(fd, data, length);
@@ -225,18 +226,15 @@ int32_t read_host_file(const char* path, int32_t offset, void* buffer, uint32_t 
     return n < 0 ? 0 : static_cast<int32_t>(n);
 }
 
-int32_t create_host_file(const char* path, const void* data, uint32_t length) {
-    const int fd = open_path(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (fd < 0) return 0;
-    int64_t n = write_fully(fd, data, length);
-    // A write that failed part-way leaves nothing behind in the file it
-    // reached, whatever name led there: removing the name afterwards only
-    // removes a link when the name is one, and the file behind it would keep
-    // the partial data and the space it holds.
-    struct stat st{};
-    if (n < 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) (void)::ftruncate(fd, 0);
-    if (::close(fd) != 0) n = -1;
-    return static_cast<int32_t>(n);
+SaveResult replace_host_file(const char* path, const void* data, uint32_t length) {
+    std::string resolved;
+    if (!host_path(path, resolved)) return SaveResult::not_created;
+    return replace_file_at(resolved, data, length);
+}
+
+uint32_t device_sector_size(const char* path) {
+    std::string resolved;
+    return host_path(path, resolved) ? sector_size_at(resolved) : choose_sector_size(0, 0);
 }
 
 int32_t append_host_file(const char* path, const void* data, uint32_t length) {

@@ -41,6 +41,16 @@ DWORD share_mode(Sharing sharing) {
 // report more than they were asked for, and callers ask for less than 2 GiB.
 int32_t as_count(DWORD count) { return static_cast<int32_t>(count); }
 
+// Only files on a disk serve as device files; a pipe or a device under the
+// name would block or answer with something else. Asked of the handle's
+// file information rather than GetFileType, which Wine answers by reading
+// the file's first bytes: a device round trip, and a read the device counts.
+bool is_disk_file(const FileHandle& file) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    return ::GetFileInformationByHandle(file.get(), &info) &&
+           (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+}
+
 }  // namespace
 
 uint32_t logical_drives() { return ::GetLogicalDrives(); }
@@ -53,7 +63,7 @@ DriveType drive_type(char letter) {
 int32_t read_unbuffered(const char* path, int32_t offset, void* buffer, uint32_t length) {
     FileHandle file(::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                   OPEN_EXISTING, FILE_FLAG_NO_BUFFERING, nullptr));
-    if (!file.is_open()) return -1;
+    if (!file.is_open() || !is_disk_file(file)) return -1;
     // A refused seek would otherwise read the start of the file and hand it
     // over as the memory at the address asked for.
     if (::SetFilePointer(file.get(), offset, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER)
@@ -65,7 +75,7 @@ int32_t read_unbuffered(const char* path, int32_t offset, void* buffer, uint32_t
 
 int32_t write_command_file(const char* path, const void* data, uint32_t length) {
     FileHandle file(::CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-    if (!file.is_open()) return 0;
+    if (!file.is_open() || !is_disk_file(file)) return 0;
     DWORD written = 0;
     if (!::WriteFile(file.get(), data, length, &written, nullptr)) return -1;
     return as_count(written);
@@ -87,13 +97,15 @@ int32_t read_host_file(const char* path, int32_t offset, void* buffer, uint32_t 
     return as_count(read);
 }
 
-int32_t create_host_file(const char* path, const void* data, uint32_t length) {
-    FileHandle file(::CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.is_open()) return 0;
-    DWORD written = 0;
-    if (!::WriteFile(file.get(), data, length, &written, nullptr) || written != length) return -1;
-    return as_count(written);
+uint32_t device_sector_size(const char* path) {
+    // Device files are named "X:\NAME": the drive's root answers.
+    DWORD sectors_per_cluster = 0, bytes_per_sector = 0, free_clusters = 0, clusters = 0;
+    const char root[4] = {path[0], ':', '\\', '\0'};
+    const bool has_letter = path[0] != '\0' && path[1] == ':';
+    if (!::GetDiskFreeSpaceA(has_letter ? root : nullptr, &sectors_per_cluster, &bytes_per_sector,
+                             &free_clusters, &clusters))
+        bytes_per_sector = 0;
+    return choose_sector_size(bytes_per_sector, 0);
 }
 
 int32_t append_host_file(const char* path, const void* data, uint32_t length) {

@@ -1,5 +1,6 @@
 #include "script_runner.h"
 
+#include "engine_guards.h"
 #include "input_flush.h"
 #include "module_search.h"
 #include "script_execution.h"
@@ -13,6 +14,7 @@ int run_script(const char* file_name) {
     script_state = luaL_newstate();
     if (script_state == nullptr) return 1;
     luaL_openlibs(script_state);
+    install_engine_guards(script_state);
     set_module_search(script_state);
     flush_output_before_reads(script_state);
     register_script_functions();

@@ -1,6 +1,7 @@
 """Running the program and dd on the emulator's mount, and timing them."""
 
 import os
+import shutil
 import subprocess
 import tempfile
 import time
@@ -46,13 +47,14 @@ def timed(action):
 class Mount:
     """The emulator serving cart at folder for the duration of a with block."""
 
-    def __init__(self, devsim, cart, folder):
+    def __init__(self, devsim, cart, folder, options=()):
         self.devsim = devsim
         self.cart = cart
         self.folder = folder
+        self.options = list(options)
 
     def __enter__(self):
-        subprocess.run([self.devsim, self.cart, self.folder], check=True)
+        subprocess.run([self.devsim] + self.options + [self.cart, self.folder], check=True)
         deadline = time.monotonic() + 10
         while not os.path.ismount(self.folder):
             if time.monotonic() > deadline:
@@ -66,3 +68,20 @@ class Mount:
             if subprocess.run(["fusermount3", "-u", self.folder], check=False).returncode == 0:
                 return
             time.sleep(0.1)
+
+
+def skip_reason(build):
+    """Why the end-to-end benchmarks cannot run with this build folder here,
+    or an empty text when they can."""
+    for program in ("caldrin", "caldrin-devsim"):
+        path = os.path.join(build, program)
+        if not os.access(path, os.X_OK):
+            return "%s is not built" % path
+    if not os.path.exists("/dev/fuse") or shutil.which("fusermount3") is None:
+        return "no /dev/fuse or fusermount3 here"
+    return ""
+
+
+def memory_folder():
+    """Where temporary files stay off the disk, when there is such a place."""
+    return "/dev/shm" if os.access("/dev/shm", os.W_OK) else None

@@ -1,6 +1,7 @@
 #include "cli/options.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 
 namespace devsim {
@@ -23,6 +24,14 @@ const char kUsage[] =
     "  --fail-reads         reads of DUMP.ROM fail with an I/O error\n"
     "  --eject-after N      after N reads of DUMP.ROM every file fails (no medium)\n"
     "  --log FILE           append one line per command sector carried out or dropped\n"
+    "  --stats FILE         keep the device traffic counters in FILE (reads, bytes read,\n"
+    "                       command runs, sectors), rewritten whenever they change\n"
+    "  --read-latency MS    each read of DUMP.ROM takes MS milliseconds more\n"
+    "  --bandwidth KBPS     reads of DUMP.ROM move KBPS kilobytes (1000 bytes) a second\n"
+    "  --command-latency MS each command run (open, write, close of CMD.CMD) takes MS\n"
+    "                       milliseconds\n"
+    "  --usb                the timing of a USB dumper: --read-latency 1 --bandwidth 1000\n"
+    "                       --command-latency 8 (values given on their own win)\n"
     "  -o OPTIONS           mount options passed to FUSE (e.g. allow_other)\n"
     "  -h, --help           this text\n"
     "  -V, --version        the version\n";
@@ -38,6 +47,23 @@ bool parse_count(const std::string& text, uint64_t& value) {
     value = n;
     return true;
 }
+
+// A decimal number from 0 to limit, such as 8 or 0.25.
+bool parse_amount(const std::string& text, double limit, double& value) {
+    if (text.empty() || ((text[0] < '0' || text[0] > '9') && text[0] != '.')) return false;
+    for (char c : text)
+        if ((c < '0' || c > '9') && c != '.') return false;
+    errno = 0;
+    char* end = nullptr;
+    const double n = std::strtod(text.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(n) || n > limit) return false;
+    value = n;
+    return true;
+}
+
+// A minute: more would only hang the host.
+constexpr double kLatencyLimitMs = 60000;
+constexpr double kBandwidthLimitKbps = 1e9;
 
 }  // namespace
 
@@ -126,6 +152,26 @@ std::string parse_options(const std::vector<std::string>& args, Options& options
         } else if (arg == "--log") {
             why = take_value(options.log);
             if (why.empty() && options.log.empty()) why = "--log needs a file name";
+        } else if (arg == "--stats") {
+            why = take_value(options.stats);
+            if (why.empty() && options.stats.empty()) why = "--stats needs a file name";
+        } else if (arg == "--usb") {
+            why = no_value();
+            options.usb = true;
+        } else if (arg == "--read-latency" || arg == "--command-latency") {
+            std::string text;
+            double ms = 0;
+            why = take_value(text);
+            if (why.empty() && !parse_amount(text, kLatencyLimitMs, ms))
+                why = arg + " needs milliseconds from 0 to 60000, not \"" + text + "\"";
+            if (why.empty()) (arg == "--read-latency" ? options.read_latency_ms : options.command_latency_ms) = ms;
+        } else if (arg == "--bandwidth") {
+            std::string text;
+            double kbps = 0;
+            why = take_value(text);
+            if (why.empty() && (!parse_amount(text, kBandwidthLimitKbps, kbps) || kbps <= 0))
+                why = "--bandwidth needs kilobytes a second above 0, not \"" + text + "\"";
+            if (why.empty()) options.bandwidth_kbps = kbps;
         } else if (arg == "-o") {
             std::string o;
             why = take_value(o);
@@ -144,6 +190,14 @@ std::string parse_options(const std::vector<std::string>& args, Options& options
     options.cart = positional[0];
     options.mountpoint = positional[1];
     return {};
+}
+
+TimingModel timing_of(const Options& options) {
+    TimingModel timing = options.usb ? usb_timing() : TimingModel{};
+    if (options.read_latency_ms) timing.read_latency_ms = *options.read_latency_ms;
+    if (options.bandwidth_kbps) timing.bandwidth_kbps = *options.bandwidth_kbps;
+    if (options.command_latency_ms) timing.command_latency_ms = *options.command_latency_ms;
+    return timing;
 }
 
 }  // namespace devsim

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "device/timing_model.h"
 #include "model/cartridge_model.h"
 
 namespace devsim {
@@ -24,6 +25,12 @@ struct Options {
     bool fail_reads = false;
     std::optional<uint64_t> eject_after;
     std::string log;
+    // The timing model: --usb first, then each value given on its own.
+    bool usb = false;
+    std::optional<double> read_latency_ms;
+    std::optional<double> bandwidth_kbps;
+    std::optional<double> command_latency_ms;
+    std::string stats;
     std::vector<std::string> fuse_options;  // -o, passed on to libfuse
     bool help = false;
     bool version = false;
@@ -32,6 +39,8 @@ struct Options {
 // Parses argv[1..]. Returns an empty text on success, else one line saying
 // what is wrong.
 std::string parse_options(const std::vector<std::string>& args, Options& options);
+
+TimingModel timing_of(const Options& options);
 
 extern const char kUsage[];
 

@@ -133,14 +133,31 @@ int DriveFiles::truncate(FileId file, uint64_t size) {
     return 0;
 }
 
+Traffic DriveFiles::traffic() const {
+    Traffic traffic = traffic_;
+    traffic.sectors = device_.sectors_carried_out();
+    return traffic;
+}
+
+std::chrono::nanoseconds DriveFiles::take_device_time() {
+    const std::chrono::nanoseconds time = device_time_;
+    device_time_ = std::chrono::nanoseconds{0};
+    return time;
+}
+
 int64_t DriveFiles::read_memory_image(uint8_t* buffer, size_t size, uint64_t offset) {
-    ++memory_reads_;
-    if (config_.faults.eject_after && memory_reads_ >= *config_.faults.eject_after) ejected_ = true;
-    if (config_.faults.fail_reads) return -EIO;
+    ++traffic_.reads;
+    if (config_.faults.eject_after && traffic_.reads >= *config_.faults.eject_after) ejected_ = true;
+    uint32_t count = 0;
     const uint64_t end_of_file = device_.model().address_space_size();
-    if (offset >= end_of_file) return 0;
-    const uint32_t count = static_cast<uint32_t>(std::min<uint64_t>(size, end_of_file - offset));
-    device_.model().read(static_cast<uint32_t>(offset), buffer, count);
+    if (!config_.faults.fail_reads && offset < end_of_file) {
+        count = static_cast<uint32_t>(std::min<uint64_t>(size, end_of_file - offset));
+        device_.model().read(static_cast<uint32_t>(offset), buffer, count);
+    }
+    traffic_.bytes_read += count;
+    // A failed read is a round trip all the same.
+    device_time_ += config_.timing.read_cost(count);
+    if (config_.faults.fail_reads) return -EIO;
     return count;
 }
 
@@ -171,6 +188,7 @@ int64_t DriveFiles::write(uint64_t handle, const uint8_t* data, size_t size, uin
     if (offset > kCommandFileLimit || size > kCommandFileLimit - offset) return -EFBIG;
     if (size == 0) return 0;
 
+    open_file.wrote = true;
     const uint64_t end = offset + size;
     if (command_.size() < end) command_.resize(end);
     std::memcpy(command_.data() + offset, data, size);
@@ -210,10 +228,25 @@ void DriveFiles::drop_partials(OpenFile& open_file) {
     device_.flush_log();
 }
 
+void DriveFiles::end_command_run(OpenFile& open_file) {
+    if (!open_file.wrote) return;
+    open_file.wrote = false;
+    ++traffic_.commands;
+    device_time_ += config_.timing.command_cost();
+}
+
+int DriveFiles::flush(uint64_t handle) {
+    const auto it = open_.find(handle);
+    if (it == open_.end()) return -EBADF;
+    end_command_run(it->second);
+    return 0;
+}
+
 int DriveFiles::release(uint64_t handle) {
     const auto it = open_.find(handle);
     if (it == open_.end()) return -EBADF;
     drop_partials(it->second);
+    end_command_run(it->second);
     open_.erase(it);
     return 0;
 }

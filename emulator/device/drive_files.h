@@ -13,6 +13,7 @@
 
 #include <array>
 #include <bitset>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -21,6 +22,8 @@
 #include <vector>
 
 #include "device/device.h"
+#include "device/timing_model.h"
+#include "device/traffic.h"
 
 namespace devsim {
 
@@ -42,6 +45,7 @@ struct Faults {
 struct DriveConfig {
     std::array<uint8_t, kIdRecordSize> record{};
     Faults faults;
+    TimingModel timing;
 };
 
 // "NV4_PCB02_FW" or "HX8_PCB02_FW" followed by the firmware version.
@@ -65,12 +69,18 @@ public:
     int64_t read(uint64_t handle, uint8_t* buffer, size_t size, uint64_t offset);
     int64_t write(uint64_t handle, const uint8_t* data, size_t size, uint64_t offset);
     int truncate(FileId file, uint64_t size);
+    // A close of the open file (there is one for each descriptor the host
+    // closed): the end of a command run, when it wrote one.
+    int flush(uint64_t handle);
     // The last close of an open file: sectors it left unfinished are dropped.
     int release(uint64_t handle);
 
     bool ejected() const { return ejected_; }
-    uint64_t memory_reads() const { return memory_reads_; }
     uint64_t runs() const { return run_; }
+    Traffic traffic() const;
+    // The device time the calls since the last take have cost by the timing
+    // model; the file system makes the host wait that long.
+    std::chrono::nanoseconds take_device_time();
     const std::vector<uint8_t>& command_file() const { return command_; }
 
 private:
@@ -81,6 +91,7 @@ private:
     struct OpenFile {
         FileId file = FileId::none;
         bool writable = false;
+        bool wrote = false;  // since the last close: a command run, once closed
         // Sectors of CMD.CMD this open file has written only part of.
         std::map<uint64_t, PartialSector> partial;
     };
@@ -88,6 +99,7 @@ private:
     int64_t read_memory_image(uint8_t* buffer, size_t size, uint64_t offset);
     void new_run();
     void drop_partials(OpenFile& open_file);
+    void end_command_run(OpenFile& open_file);
 
     Device& device_;
     DriveConfig config_;
@@ -96,7 +108,8 @@ private:
     std::map<uint64_t, OpenFile> open_;
     uint64_t next_handle_ = 1;
     uint64_t run_ = 0;
-    uint64_t memory_reads_ = 0;
+    Traffic traffic_;
+    std::chrono::nanoseconds device_time_{0};
     bool ejected_ = false;
     struct timespec mount_time_ {};
     struct timespec command_time_ {};

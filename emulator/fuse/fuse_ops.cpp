@@ -1,8 +1,10 @@
 #include "fuse/fuse_ops.h"
 
 #include <sys/statvfs.h>
+#include <time.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "device/drive_files.h"
@@ -11,7 +13,40 @@ namespace devsim {
 
 namespace {
 
-DriveFiles& files() { return *static_cast<DriveFiles*>(fuse_get_context()->private_data); }
+MountedDrive& drive() { return *static_cast<MountedDrive*>(fuse_get_context()->private_data); }
+DriveFiles& files() { return drive().files; }
+
+timespec monotonic_now() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return now;
+}
+
+// Ends a call that may have moved data to or from the device: the counters
+// are written out, then the call returns no sooner than the device would
+// have answered. The deadline runs from the call's start, so the emulator's
+// own work is part of the device's time, not added to it. The loop is
+// single-threaded, so the host waits as it would on one device.
+void settle(const timespec& start) {
+    MountedDrive& d = drive();
+    if (!d.stats_path.empty() && d.files.traffic() != d.written) {
+        d.written = d.files.traffic();
+        const std::string why = write_traffic_file(d.stats_path, d.written);
+        if (!why.empty() && !d.stats_failed) std::fprintf(stderr, "caldrin-devsim: %s\n", why.c_str());
+        d.stats_failed = !why.empty();
+    }
+    const int64_t wait = d.files.take_device_time().count();
+    if (wait <= 0) return;
+    timespec deadline = start;
+    deadline.tv_sec += static_cast<time_t>(wait / 1000000000);
+    deadline.tv_nsec += static_cast<long>(wait % 1000000000);
+    if (deadline.tv_nsec >= 1000000000) {
+        deadline.tv_nsec -= 1000000000;
+        ++deadline.tv_sec;
+    }
+    while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+    }
+}
 
 void* op_init(fuse_conn_info* conn, fuse_config* cfg) {
     // Every read must reach the device and every write must be carried out
@@ -64,14 +99,18 @@ int op_create(const char* path, mode_t, fuse_file_info* fi) {
 
 int op_read(const char*, char* buf, size_t size, off_t offset, fuse_file_info* fi) {
     if (offset < 0) return -EINVAL;
+    const timespec start = monotonic_now();
     const int64_t n = files().read(fi->fh, reinterpret_cast<uint8_t*>(buf), size, static_cast<uint64_t>(offset));
+    settle(start);
     return static_cast<int>(n);
 }
 
 int op_write(const char*, const char* buf, size_t size, off_t offset, fuse_file_info* fi) {
     if (offset < 0) return -EINVAL;
+    const timespec start = monotonic_now();
     const int64_t n =
         files().write(fi->fh, reinterpret_cast<const uint8_t*>(buf), size, static_cast<uint64_t>(offset));
+    settle(start);
     return static_cast<int>(n);
 }
 
@@ -80,11 +119,23 @@ int op_truncate(const char* path, off_t size, fuse_file_info*) {
     return files().truncate(DriveFiles::file_of(path), static_cast<uint64_t>(size));
 }
 
-int op_release(const char*, fuse_file_info* fi) { return files().release(fi->fh); }
+int op_release(const char*, fuse_file_info* fi) {
+    const timespec start = monotonic_now();
+    const int rc = files().release(fi->fh);
+    settle(start);
+    return rc;
+}
 
 // Sectors are carried out as they are written, so there is nothing left to
-// push out on a flush or an fsync.
-int op_flush(const char*, fuse_file_info*) { return 0; }
+// push out on a flush or an fsync. A flush comes with every close, and the
+// host waits for it (the last close's release it does not wait for), so it
+// is where a command run ends and costs its time.
+int op_flush(const char*, fuse_file_info* fi) {
+    const timespec start = monotonic_now();
+    const int rc = files().flush(fi->fh);
+    settle(start);
+    return rc;
+}
 int op_fsync(const char*, int, fuse_file_info*) { return 0; }
 
 // Time stamps, modes and owners are the device's own; a host that sets them

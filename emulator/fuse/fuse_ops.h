@@ -4,11 +4,25 @@
 #define FUSE_USE_VERSION 31
 #include <fuse3/fuse.h>
 
+#include <string>
+
+#include "device/traffic.h"
+
 namespace devsim {
 
 class DriveFiles;
 
-// The operations table; fuse_new's private data must be the DriveFiles.
+// What fuse_new's private data points at.
+struct MountedDrive {
+    DriveFiles& files;
+    // Where the traffic counters go after every call that changes them; none
+    // when empty.
+    std::string stats_path;
+    Traffic written{};
+    bool stats_failed = false;
+};
+
+// The operations table; fuse_new's private data must be a MountedDrive.
 const fuse_operations& drive_operations();
 
 // Largest write and read the kernel hands over in one request (its own

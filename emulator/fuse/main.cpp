@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -24,6 +25,16 @@ constexpr const char kName[] = "caldrin-devsim";
 int fail(const std::string& why, int status = 1) {
     std::fprintf(stderr, "%s: %s\n", kName, why.c_str());
     return status;
+}
+
+// The emulator leaves its working folder when it goes into the background.
+std::string absolute(const std::string& path) {
+    if (path.empty() || path[0] == '/') return path;
+    char* folder = ::getcwd(nullptr, 0);
+    if (folder == nullptr) return path;
+    std::string whole = std::string(folder) + "/" + path;
+    std::free(folder);
+    return whole;
 }
 
 }  // namespace
@@ -54,6 +65,12 @@ int main(int argc, char** argv) {
     if (::access("/dev/fuse", R_OK | W_OK) != 0)
         return fail(std::string("/dev/fuse: ") + std::strerror(errno) + " (FUSE is not available here)");
 
+    // Counters that start at zero, and a file that cannot be written found
+    // out before anything is mounted.
+    const std::string stats = absolute(options.stats);
+    if (!stats.empty())
+        if (const std::string why = write_traffic_file(stats, Traffic{}); !why.empty()) return fail(why);
+
     std::FILE* log = nullptr;
     if (!options.log.empty()) {
         log = std::fopen(options.log.c_str(), "a");
@@ -70,10 +87,12 @@ int main(int argc, char** argv) {
     config.faults.read_only = options.read_only;
     config.faults.fail_reads = options.fail_reads;
     config.faults.eject_after = options.eject_after;
+    config.timing = timing_of(options);
 
     const std::string description = model->describe();
     Device device(std::move(model), log);
     DriveFiles files(device, config);
+    MountedDrive drive{files, stats};
 
     std::vector<std::string> fuse_argv = {kName, "-o", "fsname=caldrin-devsim,subtype=caldrin-devsim"};
     if (options.debug) fuse_argv.push_back("-d");
@@ -85,7 +104,7 @@ int main(int argc, char** argv) {
     for (std::string& a : fuse_argv) raw.push_back(a.data());
     fuse_args args = FUSE_ARGS_INIT(static_cast<int>(raw.size()), raw.data());
 
-    fuse* fs = fuse_new(&args, &drive_operations(), sizeof(fuse_operations), &files);
+    fuse* fs = fuse_new(&args, &drive_operations(), sizeof(fuse_operations), &drive);
     if (fs == nullptr) {
         if (log) std::fclose(log);
         return fail("FUSE refused the mount options");

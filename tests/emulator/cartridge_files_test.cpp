@@ -58,10 +58,12 @@ TEST(CartridgeFiles, BadInesImages) {
         {bad_magic, "not an iNES image"},
         {truncated, "truncated: the header asks for 40976 bytes, the file has 40975"},
         {no_prg, "the header gives no PRG ROM"},
-        {make_ines(21, 32, 8),
-         "mapper 21 is not emulated (known mappers: 0, 1, 2, 3, 4, 5, 7, 9, 10, 11, 13, 28, 30, 34, 64, 66, 71, 76, 79, 88, "
-         "94, 95, 118, 119, 154, 158, 180, 185, 206, 232)"},
-        {make_ines(0x45, 32, 8), "mapper 69 is not emulated"},
+        {make_ines(90, 32, 8),
+         "mapper 90 is not emulated (known mappers: 0, 1, 2, 3, 4, 5, 7, 9, 10, 11, 13, 16, 18, 19, 21, 22, 23, 24, "
+         "25, 26, 28, 30, 32, 33, 34, 48, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 75, 76, 77, 78, 79, 80, 82, 85, 86, "
+         "87, 88, 89, 92, 93, 94, 95, 97, 101, 118, 119, 140, 152, 153, 154, 158, 159, 180, 184, 185, 206, 207, 210, "
+         "232)"},
+        {make_ines(0x63, 32, 8), "mapper 99 is not emulated"},
         {make_ines(185, 32, 8), "mapper 185 needs a NES 2.0 header with submapper 4-7"},
     };
     for (const Case& k : cases) EXPECT_NE(error_for("x.nes", k.bytes).find(k.error), std::string::npos) << k.error;
@@ -119,6 +121,12 @@ TEST(CartridgeFiles, RamSizesFromTheHeaderOrTheBoard) {
         {"NES 2.0 CHR RAM size", make_nes2(2, 128, 0, {0, 0, 0, k32K}), {}, "CHR RAM 32 KiB, no PRG RAM, bus conflicts"},
         {"CPROM's CHR RAM", make_ines(13, 32, 0), {}, "CHR RAM 16 KiB, no PRG RAM, bus conflicts"},
         {"TQROM: CHR RAM beside the ROM", make_ines(119, 128, 64), {}, "CHR ROM 64 KiB, CHR RAM 8 KiB, no PRG RAM"},
+        {"77: CHR RAM beside the ROM", make_ines(77, 128, 32), {}, "CHR ROM 32 KiB, CHR RAM 8 KiB, no PRG RAM, bus conflicts"},
+        {"Bandai's battery keeps a 24C02", make_ines(16, 256, 256, true), {}, "PRG RAM 256 bytes (battery)"},
+        {"LZ93D50 with RAM always has it", make_ines(153, 512, 0), {}, "CHR RAM 8 KiB, PRG RAM 8 KiB"},
+        {"Namco 175's 2 KiB", make_ines(210, 128, 128, true), {}, "PRG RAM 2 KiB (battery)"},
+        {"X1-005's RAM is in the chip", make_ines(80, 128, 128), {}, "PRG RAM 128 bytes"},
+        {"X1-017's 5 KiB", make_ines(82, 128, 128, true), {}, "PRG RAM 5 KiB (battery)"},
     };
     for (const Case& k : cases) {
         std::string error;

@@ -165,6 +165,27 @@ TEST(DevsimMount, LogShowsEachSectorBeforeTheWriteReturns) {
     EXPECT_EQ(read_direct(m.file("DUMP.ROM"), 0x10, 1)[0], 0x33);
 }
 
+// The host waits out the model's time on every read and every send, and the
+// counters are on disk by the time the call returns.
+TEST(DevsimMount, TimingModelAndCounters) {
+    REQUIRE_FUSE();
+    TempDir folder;
+    const std::string stats = folder.file("stats");
+    DevsimMount m(make_ines(0, 32, 0), "nrom.nes",
+                  {"--read-latency", "30", "--bandwidth", "1000", "--command-latency", "50", "--stats", stats});
+    MOUNT_OR_FAIL(m);
+    EXPECT_EQ(read_file(stats), "reads 0\nbytes-read 0\ncommands 0\nsectors 0\n");
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    EXPECT_EQ(read_direct(m.file("DUMP.ROM"), 0x8000, 0x8000).size(), 0x8000u);  // 30 + 32.768 ms
+    const auto read_done = Clock::now();
+    EXPECT_EQ(send_run(m.file("CMD.CMD"), concat({famicom_init_sector(), famicom_write_sector(0x10, 1)})), 0);
+    const auto send_done = Clock::now();
+    EXPECT_GE(read_done - start, std::chrono::microseconds(62768));
+    EXPECT_GE(send_done - read_done, std::chrono::milliseconds(50));
+    EXPECT_EQ(read_file(stats), "reads 1\nbytes-read 32768\ncommands 1\nsectors 2\n");
+}
+
 TEST(DevsimMount, Faults) {
     REQUIRE_FUSE();
     {
@@ -232,7 +253,7 @@ TEST(DevsimMount, BadInputMountsNothing) {
     truncated.resize(1000);
     write_bytes(dir.file("good.nes"), make_ines(0, 32, 8));
     write_bytes(dir.file("short.nes"), truncated);
-    write_bytes(dir.file("vrc4.nes"), make_ines(21, 32, 8));
+    write_bytes(dir.file("unknown.nes"), make_ines(90, 32, 8));
     write_bytes(dir.file("odd.pce"), std::vector<uint8_t>(5000, 0));
 
     struct Case {
@@ -242,9 +263,12 @@ TEST(DevsimMount, BadInputMountsNothing) {
         {{dir.file("missing.nes"), mnt}, dir.file("missing.nes") + ": No such file or directory"},
         {{dir.file("short.nes"), mnt},
          dir.file("short.nes") + ": truncated: the header asks for 40976 bytes, the file has 1000"},
-        {{dir.file("vrc4.nes"), mnt},
-         dir.file("vrc4.nes") + ": mapper 21 is not emulated (known mappers: 0, 1, 2, 3, 4, 5, 7, 9, 10, 11, 13, 28, "
-                                "30, 34, 64, 66, 71, 76, 79, 88, 94, 95, 118, 119, 154, 158, 180, 185, 206, 232)"},
+        {{dir.file("unknown.nes"), mnt},
+         dir.file("unknown.nes") + ": mapper 90 is not emulated (known mappers: 0, 1, 2, 3, 4, 5, 7, 9, 10, 11, 13, "
+                                   "16, 18, 19, 21, 22, 23, 24, 25, 26, 28, 30, 32, 33, 34, 48, 64, 65, 66, 67, 68, "
+                                   "69, 70, 71, 72, 73, 75, 76, 77, 78, 79, 80, 82, 85, 86, 87, 88, 89, 92, 93, 94, "
+                                   "95, 97, 101, 118, 119, 140, 152, 153, 154, 158, 159, 180, 184, 185, 206, 207, "
+                                   "210, 232)"},
         {{dir.file("odd.pce"), mnt}, dir.file("odd.pce") + ": a HuCard image of 5000 bytes is no known card size"},
         {{dir.file("good.nes"), busy}, busy + ": the mount point must be an empty folder"},
         {{dir.file("good.nes"), dir.file("good.nes")}, dir.file("good.nes") + ": not a folder"},

@@ -174,6 +174,26 @@ TEST(DevsimSession, Mmc5RegistersBelow0x8000AndItsRam) {
     }
 }
 
+TEST(DevsimSession, ChipRamBehindPortsAndKeys) {
+    REQUIRE_FUSE();
+    for (const auto& runner : linux_program()) {
+        SCOPED_TRACE(runner->name());
+        // Namco 163: each read of the data port moves the auto-incrementing
+        // address on, so a dump of three bytes there reads three RAM cells.
+        DevsimMount n163(make_ines(19, 128, 128, true), "n163.nes");
+        ASSERT_TRUE(n163.ok()) << n163.error();
+        run_session(*runner, n163, "w f800 80\nw 4800 11\nw 4800 22\nw 4800 33\nw f800 80\nd 4800 3 chip.bin\nq\n");
+        EXPECT_EQ(saved(n163, "chip.bin"), (std::vector<uint8_t>{0x11, 0x22, 0x33}));
+
+        // X1-017: RAM behind its key, and 0 (not open bus) once locked.
+        DevsimMount x1(make_ines(82, 128, 128, true), "x1017.nes");
+        ASSERT_TRUE(x1.ok()) << x1.error();
+        run_session(*runner, x1, "w 7ef7 ca\nw 6000 5a\nd 6000 1 ram.bin\nw 7ef7 0\nd 6000 1 locked.bin\nq\n");
+        EXPECT_EQ(saved(x1, "ram.bin"), std::vector<uint8_t>{0x5A});
+        EXPECT_EQ(saved(x1, "locked.bin"), std::vector<uint8_t>{0x00});
+    }
+}
+
 TEST(DevsimSession, Mmc2LatchesSwitchInTheMiddleOfADump) {
     REQUIRE_FUSE();
     for (const auto& runner : linux_program()) {

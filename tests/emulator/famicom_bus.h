@@ -84,6 +84,15 @@ inline void run_steps(devsim::CartridgeModel& c, const std::vector<Step>& steps)
     }
 }
 
+// Writes each value to address and states the nametable arrangement after it.
+inline void expect_nametables(devsim::CartridgeModel& c, uint16_t address,
+                              const std::vector<std::pair<uint8_t, devsim::Nametables>>& after) {
+    for (const auto& k : after) {
+        c.write(address, k.first);
+        EXPECT_EQ(nametables(c), k.second) << "0x" << std::hex << int(k.first) << " written to 0x" << address;
+    }
+}
+
 // The five serial writes that load one MMC1 register.
 inline void mmc1_load(devsim::CartridgeModel& c, uint16_t address, uint8_t value) {
     for (int bit = 0; bit < 5; ++bit) c.write(address, static_cast<uint8_t>((value >> bit) & 1));

@@ -33,6 +33,33 @@ TEST(DevsimOptions, Accepted) {
     EXPECT_TRUE(o.help);
 }
 
+// --usb gives the preset; a value given on its own wins wherever it stands.
+TEST(DevsimOptions, TimingModel) {
+    struct Case {
+        std::vector<std::string> args;
+        double read_ms, kbps, command_ms;
+    } cases[] = {
+        {{}, 0, 0, 0},
+        {{"--usb"}, 1, 1000, 8},
+        {{"--command-latency", "2.5", "--usb"}, 1, 1000, 2.5},
+        {{"--usb", "--read-latency=0", "--bandwidth", "480"}, 0, 480, 8},
+        {{"--bandwidth", ".5"}, 0, 0.5, 0},
+    };
+    for (const Case& k : cases) {
+        Options o;
+        std::vector<std::string> args = k.args;
+        args.insert(args.end(), {"a.nes", "m"});
+        ASSERT_EQ(parse_options(args, o), "");
+        const TimingModel t = timing_of(o);
+        EXPECT_EQ(t.read_latency_ms, k.read_ms);
+        EXPECT_EQ(t.bandwidth_kbps, k.kbps);
+        EXPECT_EQ(t.command_latency_ms, k.command_ms);
+    }
+    Options o;
+    ASSERT_EQ(parse_options({"--stats", "s.txt", "a.nes", "m"}, o), "");
+    EXPECT_EQ(o.stats, "s.txt");
+}
+
 TEST(DevsimOptions, Refused) {
     struct Case {
         std::vector<std::string> args;
@@ -49,6 +76,15 @@ TEST(DevsimOptions, Refused) {
         {{"--eject-after", "2x", "a.nes", "m"}, "--eject-after needs a count of reads, not \"2x\""},
         {{"--read-only=yes", "a.nes", "m"}, "--read-only takes no value"},
         {{"--bogus", "a.nes", "m"}, "unknown option --bogus (see --help)"},
+        {{"--read-latency", "-1", "a.nes", "m"}, "--read-latency needs milliseconds from 0 to 60000, not \"-1\""},
+        {{"--command-latency", "1e3", "a.nes", "m"},
+         "--command-latency needs milliseconds from 0 to 60000, not \"1e3\""},
+        {{"--read-latency", "60001", "a.nes", "m"},
+         "--read-latency needs milliseconds from 0 to 60000, not \"60001\""},
+        {{"--bandwidth", "0", "a.nes", "m"}, "--bandwidth needs kilobytes a second above 0, not \"0\""},
+        {{"--bandwidth", "1.2.3", "a.nes", "m"}, "--bandwidth needs kilobytes a second above 0, not \"1.2.3\""},
+        {{"--usb=1", "a.nes", "m"}, "--usb takes no value"},
+        {{"--stats=", "a.nes", "m"}, "--stats needs a file name"},
     };
     for (const Case& k : cases) {
         Options o;

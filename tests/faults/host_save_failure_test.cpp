@@ -1,7 +1,8 @@
-// Saves that the host cannot take: a device that is always full, and a small
-// disk that fills up. The program says the save failed, removes the partial
-// file it made, leaves alone what it did not make (a device node, the file
-// behind a link keeps none of the dump), and goes on.
+// Saves that the host cannot take: a device that is always full, a small
+// disk that fills up, a disk that is read-only. The program says the save
+// failed, leaves every file as it was (the older file of that name, the file
+// behind a link, a device node) with no temporary file left over, and goes
+// on.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "device_drive.h"
 #include "dump_session.h"
 #include "files.h"
+#include "run_program.h"
 #include "small_disk.h"
 #include "temp_dir.h"
 
@@ -38,13 +40,19 @@ ProgramResult run_with_drive(const std::string& drive, const std::string& cwd, c
     return linux_program()->run({{'E', drive}}, input, cwd);
 }
 
+// A Famicom dumper drive in the folder "drive" of dir.
+std::string famicom_drive(const TempDir& dir) {
+    ::mkdir(dir.file("drive").c_str(), 0755);
+    make_device_drive(dir.file("drive"), kFamicomRecord);
+    return dir.file("drive");
+}
+
 TEST(SaveToFullDevice, FailsAndLeavesTheDeviceNode) {
     struct stat before{};
     if (::stat("/dev/full", &before) != 0 || !S_ISCHR(before.st_mode))
         GTEST_SKIP() << "*** FULL-DEVICE TEST NOT RUN: /dev/full is not a character device here ***";
     TempDir dir;
-    ::mkdir(dir.file("drive").c_str(), 0755);
-    make_device_drive(dir.file("drive"), kFamicomRecord);
+    famicom_drive(dir);
     ::mkdir(dir.file("work").c_str(), 0755);
     write_file(dir.file("work/full.lua"), "print('appended ' .. fd_WriteFile('/dev/full', 'abcd', 0))\n");
 
@@ -68,16 +76,14 @@ TEST(SaveToFullDevice, FailsAndLeavesTheDeviceNode) {
 
 // 64 KiB cannot fit on a 16 KiB disk; 4 KiB fits only while nothing of a
 // failed save is left taking room.
-TEST(SaveToSmallDisk, FailedSavesLeaveNothingBehind) {
+TEST(SaveToSmallDisk, FailedSavesKeepTheOlderFiles) {
     faults::SmallDisk disk("16k");
     REQUIRE_SMALL_DISK(disk);
     TempDir dir;
-    ::mkdir(dir.file("drive").c_str(), 0755);
-    make_device_drive(dir.file("drive"), kFamicomRecord);
+    famicom_drive(dir);
     write_file(disk.file("old.bin"), "an older save");
     write_file(disk.file("notes.txt"), "notes the user keeps");
     ASSERT_EQ(::symlink("notes.txt", disk.file("link.bin").c_str()), 0);
-    const unsigned long long free_before = disk.free_bytes();
 
     const ProgramResult r = run_with_drive(dir.file("drive"), disk.path(),
                                            "d 0 10000 full.bin\n"
@@ -92,17 +98,64 @@ TEST(SaveToSmallDisk, FailedSavesLeaveNothingBehind) {
               "-dump error,write file(old.bin) failed\n"
               "-dump error,write file(link.bin) failed\n"
               "-" + saved_line(0x1000, "fits.bin") + "-");
-    EXPECT_FALSE(file_exists(disk.file("full.bin")));
-    // Emptied by the save, so its older content is gone either way; what
-    // must not be left is part of the dump under its name.
-    EXPECT_FALSE(file_exists(disk.file("old.bin")));
-    // The file behind the link was emptied by the save: none of the dump
-    // may stay in it.
-    if (file_exists(disk.file("notes.txt"))) {
-        EXPECT_EQ(read_file(disk.file("notes.txt")).size(), 0u) << "notes.txt holds part of the dump";
-    }
-    EXPECT_TRUE(file_exists(disk.file("fits.bin")) && read_file(disk.file("fits.bin")) == pattern_image(0x1000));
-    RecordProperty("free_bytes_before", std::to_string(free_before));
+    EXPECT_EQ(folder_names(disk.path()), (std::vector<std::string>{"fits.bin", "link.bin", "notes.txt", "old.bin"}));
+    EXPECT_EQ(read_file(disk.file("old.bin")), "an older save");
+    EXPECT_EQ(read_file(disk.file("notes.txt")), "notes the user keeps");
+    EXPECT_TRUE(read_file(disk.file("fits.bin")) == pattern_image(0x1000)) << "fits.bin differs";
+}
+
+// A save through a link replaces the file behind it and keeps the link.
+TEST(SaveToSmallDisk, SaveThroughALinkKeepsTheLink) {
+    faults::SmallDisk disk("16k");
+    REQUIRE_SMALL_DISK(disk);
+    TempDir dir;
+    famicom_drive(dir);
+    ::mkdir(disk.file("saves").c_str(), 0755);
+    write_file(disk.file("saves/game.bin"), "older");
+    ASSERT_EQ(::symlink("saves/game.bin", disk.file("link.bin").c_str()), 0);
+
+    const ProgramResult r = run_with_drive(dir.file("drive"), disk.path(), "d 0 10 link.bin\n");
+
+    EXPECT_EQ(commands(r.out), "-" + saved_line(0x10, "link.bin") + "-");
+    struct stat st{};
+    ASSERT_EQ(::lstat(disk.file("link.bin").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced by a file";
+    EXPECT_TRUE(read_file(disk.file("saves/game.bin")) == pattern_image(0x10));
+    EXPECT_EQ(folder_names(disk.file("saves")), std::vector<std::string>{"game.bin"});
+}
+
+// Root may write anywhere except on a read-only disk.
+TEST(SaveToReadOnlyDisk, SaysTheFileCannotBeCreated) {
+    faults::SmallDisk disk("16k", true);
+    REQUIRE_SMALL_DISK(disk);
+    TempDir dir;
+    famicom_drive(dir);
+
+    const ProgramResult r = run_with_drive(dir.file("drive"), disk.path(), "d 0 10 x.bin\n");
+    EXPECT_EQ(commands(r.out), "-dump error,create file(x.bin) failed\n-");
+    EXPECT_TRUE(folder_names(disk.path()).empty());
+}
+
+// A file size limit (ulimit -f, counted in blocks of 512 or 1024 bytes by
+// the shell): no root needed, and the limit fails the write instead of
+// ending the program.
+TEST(SaveOverTheFileSizeLimit, FailsAndKeepsTheOlderFile) {
+    TempDir dir;
+    const std::string drive = famicom_drive(dir);
+    const std::string work = dir.file("work");
+    ::mkdir(work.c_str(), 0755);
+    const std::string older(30000, 'o');
+    write_file(work + "/old.bin", older);
+
+    const ProgramResult r = run_program({"/bin/sh", "-c", "ulimit -f 40 && exec \"$0\"", CALDRIN_PROGRAM},
+                                        "d 0 10000 old.bin\nd 0 1000 small.bin\n",
+                                        {{"CALDRIN_DRIVES", "E=" + drive}}, {}, work);
+
+    ASSERT_FALSE(r.timed_out);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(commands(r.out), "-dump error,write file(old.bin) failed\n-" + saved_line(0x1000, "small.bin") + "-");
+    EXPECT_TRUE(read_file(work + "/old.bin") == older) << "old.bin changed";
+    EXPECT_EQ(folder_names(work), (std::vector<std::string>{"old.bin", "small.bin"}));
 }
 
 // A script sees the failure in fd_WriteFile's result.
@@ -110,8 +163,7 @@ TEST(SaveToSmallDisk, ScriptLearnsTheAppendFailed) {
     faults::SmallDisk disk("16k");
     REQUIRE_SMALL_DISK(disk);
     TempDir dir;
-    ::mkdir(dir.file("drive").c_str(), 0755);
-    make_device_drive(dir.file("drive"), kFamicomRecord);
+    famicom_drive(dir);
     write_file(disk.file("save.lua"),
                "local crc, text = fd_CpuReadAscii(0, 0x10000)\n"
                "local n = fd_WriteFile('image.bin', text, 1)\n"

@@ -9,10 +9,10 @@
 
 namespace faults {
 
-SmallDisk::SmallDisk(const std::string& size) : path_(dir_.path() + "/disk") {
+SmallDisk::SmallDisk(const std::string& size, bool read_only) : path_(dir_.path() + "/disk") {
     ::mkdir(path_.c_str(), 0755);
     const std::string options = "size=" + size + ",mode=0755";
-    if (::mount("tmpfs", path_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0) {
+    if (::mount("tmpfs", path_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV | (read_only ? MS_RDONLY : 0), options.c_str()) != 0) {
         reason_ = std::string("mounting a tmpfs of ") + size + " failed: " + std::strerror(errno) +
                   " (needs root or CAP_SYS_ADMIN)";
         return;

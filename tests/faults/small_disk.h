@@ -1,7 +1,8 @@
 #pragma once
 // A file system of a few KiB (tmpfs), so a save can run out of room without
-// filling the machine's disk. Mounting needs the right to mount; without it
-// ok() is false and reason() says why.
+// filling the machine's disk; or one that is read-only, which even root
+// cannot write. Mounting needs the right to mount; without it ok() is false
+// and reason() says why.
 
 #include <string>
 
@@ -11,7 +12,7 @@ namespace faults {
 
 class SmallDisk {
 public:
-    explicit SmallDisk(const std::string& size);
+    explicit SmallDisk(const std::string& size, bool read_only = false);
     ~SmallDisk();
     SmallDisk(const SmallDisk&) = delete;
     SmallDisk& operator=(const SmallDisk&) = delete;

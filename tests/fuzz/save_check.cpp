@@ -40,10 +40,8 @@ void check_save(const SaveSnapshot& s, const std::string& output) {
         require(end != nullptr && std::string(end, 5) == "(crc:", "a save line gives its count and CRC");
         const unsigned long crc = std::strtoul(end + 5, nullptr, 16);
         if (count == 0) {
-            // An empty save, or a file that could not be made: either way
-            // nothing the file held before is presented as the dump.
             require(crc == 0, "an empty save has CRC 0");
-            require(after == s.before || after == std::string(), "an empty save leaves an empty file or none");
+            require(after == std::string(), "an empty save leaves an empty file");
             return;
         }
         require(after.has_value(), "a reported save exists");
@@ -55,11 +53,8 @@ void check_save(const SaveSnapshot& s, const std::string& output) {
                 "a reported save holds the image's bytes from the address");
         return;
     }
-    if (contains(output, "dump error,write file(")) {
-        require(!after.has_value(), "a failed save leaves no partial file");
-        return;
-    }
+    // A save refused, or failed on the way: the file is as it was.
     require(contains(output, "dump error,") || contains(output, "please init device first"),
             "a save line reports its result");
-    require(after == s.before, "a refused save leaves the file as it was");
+    require(after == s.before, "a save that failed leaves the file as it was");
 }

@@ -82,6 +82,22 @@ std::vector<ScriptCase> runner_cases() {
          {script("t.lua", "fd_CmdPrintf(1/3)\nfd_CmdPrintf(' ')\nfd_CmdPrintf(2^31)\n"
                           "print('', fd_AND('0x0F', ' 12 '), fd_CpuReadInt('1'))")},
          "do t.lua\n", session(fc, {"0.33333333333333 2147483648\t12\t7\n"})},
+        // Calls that would overrun the engine's stack end the script, not the
+        // program; ordinary calls of the same functions are untouched.
+        {"EngineLimits", fc,
+         {script("u.lua", "unpack({}, -2^31, 2^31 - 1)"),
+          script("p.lua", "string.find(string.rep('a', 300000), string.rep('a?', 300000))"),
+          script("g.lua", "for w in ('x'):gmatch(('(x?)'):rep(101)) do end"),
+          script("ok.lua", "print(unpack({1, 2, 3}, 2))\nprint(('hello'):find('l+'))\n"
+                           "print(string.gsub('abc', '%w', '%0%0'))\nprint(pcall(unpack, {}, 1, 8000))\n"
+                           "print(string.find(('a?'):rep(300), ('a?'):rep(300), 1, true))\n"
+                           "print(string.match('key = value', '^(%w+)%s*=%s*(%w+)$'))\nstring.find(nil, 'x')\n")},
+         "do u.lua\ndo p.lua\ndo g.lua\ndo ok.lua\nd 0 2\n",
+         session(fc, {script_error("u.lua:1: too many results to unpack"), script_error("p.lua:1: pattern too complex"),
+                      script_error("g.lua:1: pattern too complex"),
+                      "2\t3\n3\t4\naabbcc\t3\nfalse\ttoo many results to unpack\n1\t600\nkey\tvalue\n" +
+                          script_error("ok.lua:7: bad argument #1 to 'find' (string expected, got nil)"),
+                      "0000: 00 07 \n"})},
         {"ModuleFromTheCurrentFolder", fc,
          {script("mine.lua", "return { answer = 42 }"),
           script("t.lua", "print(require('mine').answer)")},

@@ -1,5 +1,8 @@
 #include "files.h"
 
+#include <dirent.h>
+
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -47,3 +50,16 @@ std::string hex_with(const std::string& data, const char* digits) {
 std::string hex(const std::string& data) { return hex_with(data, "0123456789abcdef"); }
 
 std::string upper_hex(const std::string& data) { return hex_with(data, "0123456789ABCDEF"); }
+
+std::vector<std::string> folder_names(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..") names.push_back(name);
+        }
+        ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}

@@ -5,6 +5,7 @@
 
 #include "crc16_xmodem.h"
 #include "crc32.h"
+#include "reference_crcs.h"
 
 namespace {
 
@@ -20,33 +21,19 @@ TEST(Crc, NoBytes) {
     EXPECT_EQ(crc16_xmodem(nullptr, 0), 0u);
 }
 
-TEST(Crc, AllByteValuesAgreeWithBitwiseDefinition) {
-    std::vector<uint8_t> data(1000);
-    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 131 + 7);
-    uint32_t c32 = 0xFFFFFFFFu;
-    uint16_t c16 = 0;
-    for (uint8_t b : data) {
-        c32 ^= b;
-        for (int k = 0; k < 8; ++k) c32 = (c32 & 1) ? (c32 >> 1) ^ 0xEDB88320u : c32 >> 1;
-        c16 ^= static_cast<uint16_t>(b << 8);
-        for (int k = 0; k < 8; ++k) c16 = static_cast<uint16_t>((c16 & 0x8000) ? (c16 << 1) ^ 0x1021 : c16 << 1);
-    }
-    EXPECT_EQ(crc32(data.data(), data.size()), c32 ^ 0xFFFFFFFFu);
-    EXPECT_EQ(crc16_xmodem(data.data(), data.size()), c16);
-}
-
-// Long buffers are checksummed in parts that are joined afterwards; lengths
-// around the point where that starts and with every remainder of the split.
-TEST(Crc, LongBuffersAgreeWithBitwiseDefinition) {
-    std::vector<uint8_t> data(70001);
-    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 131 + (i >> 8));
-    for (size_t count : {4095u, 4096u, 4097u, 4098u, 4099u, 16384u, 65536u, 70001u}) {
-        uint32_t c = 0xFFFFFFFFu;
-        for (size_t i = 0; i < count; ++i) {
-            c ^= data[i];
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
-        }
-        EXPECT_EQ(crc32(data.data(), count), c ^ 0xFFFFFFFFu) << count << " bytes";
+// Buffers are taken sixteen bytes at a time and the rest one by one: every
+// length up to past two slices, a command sector, and long buffers, from an
+// odd start so that nothing depends on alignment.
+TEST(Crc, AgreeWithBitwiseDefinition) {
+    std::vector<uint8_t> data(70002);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 131 + (i >> 8) + 7);
+    std::vector<size_t> counts;
+    for (size_t count = 1; count <= 40; ++count) counts.push_back(count);
+    for (size_t count : {510u, 1000u, 4097u, 65536u, 70001u}) counts.push_back(count);
+    for (size_t count : counts) {
+        const uint8_t* p = data.data() + 1;
+        EXPECT_EQ(crc32(p, count), crc32_bitwise(p, count)) << count << " bytes";
+        EXPECT_EQ(crc16_xmodem(p, count), crc16_bitwise(p, count)) << count << " bytes";
     }
     const std::vector<uint8_t> zeros(65536, 0);
     EXPECT_EQ(crc32(zeros.data(), zeros.size()), 0xD7978EEBu);

@@ -63,4 +63,56 @@ std::unique_ptr<Mapper> make_mmc5(CartridgeMemory& memory, const BoardSetup& set
 std::unique_ptr<Mapper> make_action53(CartridgeMemory& memory, const BoardSetup& setup);
 std::unique_ptr<Mapper> make_unrom512(CartridgeMemory& memory, const BoardSetup& setup);
 
+// vrc2_vrc4.cpp: 21, 22, 23, 25 (the board's wiring from mapper and submapper)
+BoardFactory make_vrc2_vrc4(uint16_t mapper);
+// vrc1_vrc3.cpp: 75 VRC1, 73 VRC3
+std::unique_ptr<Mapper> make_vrc1(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_vrc3(CartridgeMemory& memory, const BoardSetup& setup);
+// vrc6.cpp: 24 VRC6a, 26 VRC6b
+std::unique_ptr<Mapper> make_vrc6a(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_vrc6b(CartridgeMemory& memory, const BoardSetup& setup);
+// vrc7.cpp: 85
+std::unique_ptr<Mapper> make_vrc7(CartridgeMemory& memory, const BoardSetup& setup);
+// fme7.cpp: 69 FME-7, 5A, 5B
+std::unique_ptr<Mapper> make_fme7(CartridgeMemory& memory, const BoardSetup& setup);
+// sunsoft.cpp: 184 Sunsoft-1, 89 and 93 Sunsoft-2, 67 Sunsoft-3, 68 Sunsoft-4
+std::unique_ptr<Mapper> make_sunsoft1(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_sunsoft2_89(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_sunsoft2_93(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_sunsoft3(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_sunsoft4(CartridgeMemory& memory, const BoardSetup& setup);
+// namco163.cpp: 19 Namco 129/163
+std::unique_ptr<Mapper> make_namco163(CartridgeMemory& memory, const BoardSetup& setup);
+// namco175_340.cpp: 210 Namco 175 and 340
+std::unique_ptr<Mapper> make_namco175_340(CartridgeMemory& memory, const BoardSetup& setup);
+// bandai_fcg.cpp: 16 FCG-1/2 and LZ93D50, 153 with RAM, 159 with a 24C01
+std::unique_ptr<Mapper> make_bandai_fcg(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_bandai_lz93d50_ram(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_bandai_lz93d50_24c01(CartridgeMemory& memory, const BoardSetup& setup);
+// unrom_cnrom.cpp: 70, 152 (Bandai), 78 (Jaleco JF-16, Irem)
+std::unique_ptr<Mapper> make_bandai_70(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_bandai_152(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_mapper78(CartridgeMemory& memory, const BoardSetup& setup);
+// jaleco_ss88006.cpp: 18
+std::unique_ptr<Mapper> make_ss88006(CartridgeMemory& memory, const BoardSetup& setup);
+// jaleco.cpp: 72 JF-17, 92 JF-19, 86 JF-13, 87 J87, 101, 140 JF-11/JF-14
+std::unique_ptr<Mapper> make_jf17(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_jf19(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_jf13(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_j87(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_j87_in_order(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_jf11(CartridgeMemory& memory, const BoardSetup& setup);
+// taito_tc0190.cpp: 33 TC0190/TC0350, 48 TC0690
+std::unique_ptr<Mapper> make_taito_tc0190(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_taito_tc0690(CartridgeMemory& memory, const BoardSetup& setup);
+// taito_x1.cpp: 80 X1-005, 207 X1-005 with CIRAM A10 from CHR, 82 X1-017
+std::unique_ptr<Mapper> make_taito_x1_005(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_taito_x1_005_ciram(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_taito_x1_017(CartridgeMemory& memory, const BoardSetup& setup);
+// irem.cpp: 32 G-101, 65 H3001, 77 Napoleon Senki, 97 TAM-S1
+std::unique_ptr<Mapper> make_irem_g101(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_irem_h3001(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_irem_77(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_irem_tam_s1(CartridgeMemory& memory, const BoardSetup& setup);
+
 }  // namespace devsim

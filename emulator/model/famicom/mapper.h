@@ -35,6 +35,10 @@ constexpr Nametables kFourScreen = {0, 1, 2, 3};
 // one-bit control (0 vertical, 1 horizontal mirroring) use the last two.
 constexpr Nametables kNametableControl[4] = {kSingleScreen0, kSingleScreen1, kHorizontalArrangement,
                                              kVerticalArrangement};
+// The other common order, on most Japanese makers' chips: vertical
+// mirroring, horizontal mirroring, one-screen page 0, one-screen page 1.
+constexpr Nametables kMirroringControl[4] = {kHorizontalArrangement, kVerticalArrangement, kSingleScreen0,
+                                             kSingleScreen1};
 
 class Mapper {
 public:

@@ -54,7 +54,7 @@ local function dump(answer)
     if board.entry.chr.switch then board.chr.select(0) end
     local chr_is_rom = not ram.test("CHR RAM test at 0000", CHR)
     -- Boards that tell their variant by what they carry, or by trying.
-    local facts = { chr_is_rom = chr_is_rom }
+    local facts = { chr_is_rom = chr_is_rom, prg_ram = has_prg_ram }
     if board.before then
         local other = board.before(board, facts)
         if other then
@@ -133,7 +133,8 @@ local function dump(answer)
     local head, fields, header_rows, note = known.nes_header(set, {
         mapper = board.number, submapper = board.submapper, vertical = answer.vertical, ines1 = answer.ines1,
         prg_crc = prg_crc.value, prg_size = prg_size, chr_crc = chr_crc.value, chr_size = chr_size,
-        prg_ram = has_prg_ram and board.ram_size or 0, battery = has_prg_ram or board.entry.flash == true,
+        prg_ram = has_prg_ram and board.ram_size or 0,
+        battery = has_prg_ram or board.entry.flash == true or board.battery ~= nil,
     })
     console.progress(string.format("Writing %s", name))
     texts[1] = head
@@ -158,6 +159,7 @@ local function dump(answer)
     rows[#rows + 1] = { "PRG RAM", has_prg_ram and string.format(
         "%sat %04X, battery bit set; its first ten bytes were put back", banked, ram_at) or "none" }
     if board.entry.flash then rows[#rows + 1] = { "PRG flash", "saves go to the PRG ROM itself: battery bit set" } end
+    if board.battery then rows[#rows + 1] = { "EEPROM", board.battery } end
     for _, row in ipairs(board.report) do rows[#rows + 1] = row end
     rows[#rows + 1] = { "ROM CRC-32", crc32.hex(rom_crc) .. " (PRG and CHR, without the header)" }
     rows[#rows + 1] = { "Mirroring", known.mirroring_text(fields) }

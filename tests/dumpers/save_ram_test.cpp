@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "dump_session.h"
 #include "files.h"
 #include "test_images.h"
@@ -86,6 +88,23 @@ const BatteryBoard kBatteryBoards[] = {
     {"mmc5_ewrom", 5, "EWROM", 256, 128, 0, 0, 0x8000, 0x8000},
     {"mmc4", 10, "10", 128, 64, 0, 0, 0, 0x2000},
     {"tksrom", 118, "TKSROM", 256, 128, 0, 0, 0, 0x2000},
+    // The Japanese makers' boards: RAM behind a chip's enable, keys or
+    // write protect; the Namco 163's save also holds its chip's 128 bytes;
+    // Bandai's LZ93D50 keeps it in a serial EEPROM.
+    {"vrc4c", 21, "21", 128, 128, 2, 0, 0x2000, 0x2000},
+    {"vrc6", 24, "VRC6", 128, 128, 0, 0, 0, 0x2000},
+    {"vrc7", 85, "85", 128, 128, 2, 0, 0x2000, 0x2000},
+    {"namco163", 19, "163", 128, 128, 0, 0, 0x2000, 0x2080},
+    {"namco175", 210, "175", 128, 128, 1, 0, 0x800, 0x800},
+    {"sunsoft4", 68, "68", 128, 128, 0, 0, 0, 0x2000},
+    {"fme7", 69, "FME-7", 128, 128, 0, 0, 0, 0x2000},
+    {"bandai153", 153, "153", 512, 0, 0, 0, 0, 0x2000},
+    {"ss88006", 18, "SS88006", 128, 128, 0, 0, 0, 0x2000},
+    {"x1_005", 80, "X1-005", 128, 128, 0, 0, 0, 0x80},
+    {"x1_017", 82, "X1-017", 128, 128, 0, 0, 0, 0x1400},
+    {"lz93d50_24c02", 16, "LZ93D50", 256, 256, 5, 0, 0x100, 0x100},
+    {"bandai_16_24c02", 16, "16", 128, 128, 0, 0, 0x100, 0x100},
+    {"lz93d50_x24c01", 159, "159", 128, 128, 0, 0, 0x80, 0x80},
 };
 
 INSTANTIATE_TEST_SUITE_P(Boards, SaveRoundTrip, ::testing::ValuesIn(kBatteryBoards),
@@ -113,6 +132,33 @@ TEST(SaveRam, BankedRamRefusesASaveOfOneBank) {
     const auto backup = work_file(mount, "out.sav");
     ASSERT_TRUE(backup) << out;
     EXPECT_TRUE(*backup == save) << out;
+}
+
+// A Namco 163 board without PRG RAM keeps its save in the chip's 128 bytes
+// alone: the .sav holds just those, and a dump between leaves them. The
+// dump cannot tell that RAM is battery-backed, so only the ROM is compared.
+TEST(SaveRam, Namco163ChipRamAloneRoundTrips) {
+    REQUIRE_FUSE();
+    devsim_test::Nes2Extras extras;
+    extras.submapper = 2;
+    DevsimMount mount(devsim_test::make_nes2(19, 128, 128, extras), "cart.nes");
+    ASSERT_TRUE(mount.ok()) << mount.error();
+    copy_scripts(mount);
+    const std::vector<uint8_t> save = a_save(0x80);
+    devsim_test::write_bytes(mount.work() + "/in.sav", save);
+
+    const std::string out = run_session(*linux_program(), mount,
+                                        dump_command("sram.lua", "restore in.sav 163") +
+                                            dump_command("nes.lua", "163 game.nes") +
+                                            dump_command("sram.lua", "backup out.sav 163"));
+
+    const auto backup = work_file(mount, "out.sav");
+    ASSERT_TRUE(backup) << out;
+    EXPECT_TRUE(*backup == save) << out;
+    const std::vector<uint8_t> image = devsim_test::make_ines(19, 128, 128, false);
+    const auto dumped = work_file(mount, "game.nes");
+    ASSERT_TRUE(dumped) << out;
+    EXPECT_TRUE(std::equal(image.begin() + 16, image.end(), dumped->begin() + 16, dumped->end())) << out;
 }
 
 // Written and read back with the console's own commands, so the scripts'

@@ -22,10 +22,13 @@ namespace {
 
 const char kTraced[] = "openat,read,write,close,rename,renameat,renameat2,unlink";
 
-// The program under strace, with inject added to its options.
+// The program under strace, with inject added to its options. A sanitizer
+// build's leak checker traces the program itself, which it cannot do under
+// strace, so it is switched off for the traced program only.
 std::shared_ptr<CaldrinRunner> traced_program(const TempDir& dir, const std::string& options) {
     const std::string wrapper = dir.file("traced-" + std::to_string(std::hash<std::string>{}(options)));
-    write_file(wrapper, "#!/bin/sh\nexec strace -f -qq -y " + options + " -e trace=" + kTraced + " " +
+    write_file(wrapper, "#!/bin/sh\nASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"\n"
+                        "export ASAN_OPTIONS\nexec strace -f -qq -y " + options + " -e trace=" + kTraced + " " +
                             CALDRIN_PROGRAM + " \"$@\"\n");
     ::chmod(wrapper.c_str(), 0755);
     return make_linux_runner(wrapper);

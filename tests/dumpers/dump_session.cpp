@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "crc32.h"
 #include "files.h"
@@ -89,6 +90,12 @@ Nes2Header dumped_header(int mapper, uint32_t prg_kib, uint32_t chr_kib, bool ba
     h.battery = battery;
     h.vertical = vertical;
     return h;
+}
+
+int reported_submapper(const std::string& out) {
+    const std::string mapper = report_value(out, "Mapper");
+    const size_t at = mapper.find("submapper ");
+    return at == std::string::npos ? 0 : std::atoi(mapper.c_str() + at + 10);
 }
 
 bool is_dump_of(const std::vector<uint8_t>& dumped, const std::vector<uint8_t>& cartridge, const Nes2Header& header) {

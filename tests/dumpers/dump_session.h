@@ -50,6 +50,10 @@ std::string crc_text(const std::vector<uint8_t>& bytes, size_t from = 0, size_t 
 // 8 KiB) and the mirroring answered.
 Nes2Header dumped_header(int mapper, uint32_t prg_kib, uint32_t chr_kib, bool battery, bool vertical);
 
+// The submapper nes.lua's report names for the board it found ("4 (MMC3),
+// submapper 1"), 0 when it names none.
+int reported_submapper(const std::string& out);
+
 // Whether a dumped image holds the cartridge's PRG and CHR with that header.
 bool is_dump_of(const std::vector<uint8_t>& dumped, const std::vector<uint8_t>& cartridge, const Nes2Header& header);
 

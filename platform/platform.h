@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -131,6 +132,11 @@ bool make_directory(const char* path);
 
 // DeleteFileA: true when the file was deleted.
 bool delete_file(const char* path);
+
+// FindFirstFileA/FindNextFileA over "folder\*": the names of the files in
+// one folder (no subfolders), sorted by byte value so that both systems give
+// the same order. Empty when the folder cannot be read.
+std::vector<std::string> files_in_folder(const char* folder);
 
 // timeGetTime: milliseconds since start-up, wrapping at 2^32.
 uint32_t milliseconds();

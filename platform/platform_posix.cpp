@@ -1,5 +1,6 @@
 // POSIX implementation of the operating-system layer.
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <sys/stat.h>
@@ -277,6 +278,23 @@ bool delete_file(const char* path) {
     if (!host_path(path, resolved) || ::lstat(resolved.c_str(), &st) != 0) return false;
     if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return false;
     return ::unlink(resolved.c_str()) == 0;
+}
+
+std::vector<std::string> files_in_folder(const char* folder) {
+    std::vector<std::string> names;
+    std::string resolved;
+    if (!host_path(folder, resolved)) return names;
+    DIR* dir = ::opendir(resolved.c_str());
+    if (!dir) return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        struct stat st{};
+        const std::string path = resolved + "/" + entry->d_name;
+        // Links count as what they lead to, as Windows shows a linked file.
+        if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 uint32_t milliseconds() {

@@ -41,9 +41,10 @@ constexpr ScriptFunction kScriptFunctions[] = {
     {"fd_OR", fd::bit_or},
     {"fd_XOR", fd::bit_xor},
     {"fd_AND", fd::bit_and},
+    {"fd_ListDir", fd::list_folder},
 };
 
-static_assert(sizeof kScriptFunctions / sizeof kScriptFunctions[0] == 28,
+static_assert(sizeof kScriptFunctions / sizeof kScriptFunctions[0] == 29,
               "every fd_ global has its row");
 
 }  // namespace

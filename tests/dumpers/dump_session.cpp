@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "crc32.h"
@@ -122,4 +124,35 @@ std::string words(const std::string& text) {
     }
     while (!result.empty() && result.back() == ' ') result.pop_back();
     return result;
+}
+
+Nes2Header dumped_header(int mapper, uint32_t prg_kib, uint32_t chr_kib, bool battery, bool vertical) {
+    Nes2Header h;
+    h.mapper = mapper;
+    h.prg_rom = prg_kib * 1024;
+    h.chr_rom = chr_kib * 1024;
+    h.prg_nvram = battery ? 8192 : 0;
+    h.chr_ram = chr_kib == 0 ? 8192 : 0;
+    h.battery = battery;
+    h.vertical = vertical;
+    return h;
+}
+
+int reported_submapper(const std::string& out) {
+    const std::string mapper = report_value(out, "Mapper");
+    const size_t at = mapper.find("submapper ");
+    return at == std::string::npos ? 0 : std::atoi(mapper.c_str() + at + 10);
+}
+
+bool is_dump_of(const std::vector<uint8_t>& dumped, const std::vector<uint8_t>& cartridge, const Nes2Header& header) {
+    return dumped.size() == cartridge.size() && std::equal(dumped.begin() + 16, dumped.end(), cartridge.begin() + 16) &&
+           describe(read_nes2_header(dumped)) == describe(header);
+}
+
+void expect_nes_dump(const std::vector<uint8_t>& dumped, const std::vector<uint8_t>& cartridge,
+                     const Nes2Header& header, const std::string& out) {
+    ASSERT_EQ(dumped.size(), cartridge.size()) << out;
+    EXPECT_TRUE(std::equal(dumped.begin() + 16, dumped.end(), cartridge.begin() + 16))
+        << "the dump differs from the cartridge image\n" << out;
+    EXPECT_EQ(describe(read_nes2_header(dumped)), describe(header)) << out;
 }

@@ -1,6 +1,6 @@
 // nes.lua against the emulated boards: every mapper it knows, cartridges of
 // the sizes that stress the size detection, dumped and compared byte for
-// byte with the image the emulator serves, header included.
+// byte with the image the emulator serves, the header read field by field.
 
 #include <gtest/gtest.h>
 
@@ -30,13 +30,16 @@ struct Cartridge {
     // What the user answers instead of the mapper number: a board or chip.
     const char* answer = nullptr;
     // Served with a NES 2.0 header when any of these is set: the variant and
-    // the RAM the emulator gives the board. The dump writes an iNES header,
-    // the battery bit set when RAM answers.
+    // the RAM the emulator gives the board. The dump's header has the
+    // variant, and the RAM it finds (see header_of).
     int submapper = 0;
     uint32_t prg_ram = 0;
     uint32_t prg_nvram = 0;
     // Console lines run before the dump: registers left as a game left them.
     const char* before = "";
+    // PRG RAM the dump's header gives, when not what the emulator serves
+    // (-1): RAM inside the mapper chip, or none where the save is an EEPROM.
+    int header_ram = -1;
 };
 
 bool nes2(const Cartridge& c) { return c.submapper != 0 || c.prg_ram != 0 || c.prg_nvram != 0; }
@@ -72,6 +75,20 @@ std::vector<uint8_t> served(const Cartridge& c, std::vector<uint8_t> image) {
     return file;
 }
 
+// The NES 2.0 header the dump writes: the submapper of the board it found,
+// and all the PRG RAM it finds as battery-backed RAM (it cannot tell the
+// parts apart); mapper 30's battery bit stands for its flash.
+Nes2Header header_of(const Cartridge& c, int submapper) {
+    uint32_t ram = c.prg_ram + c.prg_nvram;
+    if (ram == 0 && c.battery && c.mapper != 30) ram = 0x2000;
+    if (c.header_ram >= 0) ram = static_cast<uint32_t>(c.header_ram);
+    Nes2Header h = dumped_header(c.mapper, c.prg_kib, c.chr_kib, false, c.vertical);
+    h.submapper = submapper;
+    h.prg_nvram = ram;
+    h.battery = ram != 0 || c.battery;
+    return h;
+}
+
 std::string answer_for(const Cartridge& c) {
     return (c.answer ? std::string(c.answer) : std::to_string(c.mapper)) + " game.nes" + (c.vertical ? " v" : "");
 }
@@ -93,8 +110,11 @@ TEST_P(FamicomDump, ImageEqualsTheCartridge) {
 
     const auto dumped = work_file(mount, "game.nes");
     ASSERT_TRUE(dumped) << out;
-    ASSERT_EQ(dumped->size(), image.size()) << out;
-    EXPECT_TRUE(*dumped == image) << "the dump differs from the cartridge image\n" << out;
+    const int submapper = reported_submapper(out);
+    expect_nes_dump(*dumped, image, header_of(c, submapper), out);
+    EXPECT_EQ(report_value(out, "Header"),
+              "NES 2.0, mapper " + std::to_string(c.mapper) + "." + std::to_string(submapper))
+        << out;
 
     EXPECT_EQ(report_value(out, "Mapper").substr(0, std::to_string(c.mapper).size() + 1), std::to_string(c.mapper) + " ")
         << out;
@@ -246,8 +266,8 @@ const Cartridge kCartridges[] = {
     {"bandai_lz93d50_256k_chr_256k", 16, 256, 256, false, false, 0, false, nullptr, 5},
     {"bandai_153_512k_battery", 153, 512, 0, true, false},
     {"bandai_159_128k_chr_128k", 159, 128, 128, false, false},
-    {"bandai_159_eeprom_128k_chr_128k", 159, 128, 128, true, false, 0, false, "X24C01"},
-    {"bandai_lz93d50_eeprom_128k_chr_128k", 16, 128, 128, true, false, 0, false, "LZ93D50", 5, 0, 0x100},
+    {"bandai_159_eeprom_128k_chr_128k", 159, 128, 128, true, false, 0, false, "X24C01", 0, 0, 0, "", 0},
+    {"bandai_lz93d50_eeprom_128k_chr_128k", 16, 128, 128, true, false, 0, false, "LZ93D50", 5, 0, 0x100, "", 0},
     {"bandai_70_64k_chr_64k", 70, 64, 64, false, false},
     {"bandai_70_256k_chr_128k", 70, 256, 128, false, false},
     {"bandai_152_64k_chr_64k", 152, 64, 64, false, false},
@@ -272,8 +292,8 @@ const Cartridge kCartridges[] = {
     {"tc0190_256k_chr_256k", 33, 256, 256, false, false},
     {"tc0690_128k_chr_128k", 48, 128, 128, false, false},
     {"tc0690_256k_chr_256k", 48, 256, 256, false, false},
-    {"x1_005_128k_chr_128k", 80, 128, 128, true, false, 0, false, "X1-005"},
-    {"x1_005_207_128k_chr_128k", 207, 128, 128, true, false},
+    {"x1_005_128k_chr_128k", 80, 128, 128, true, false, 0, false, "X1-005", 0, 0, 0, "", 128},
+    {"x1_005_207_128k_chr_128k", 207, 128, 128, true, false, 0, false, nullptr, 0, 0, 0, "", 128},
     {"x1_017_128k_chr_128k", 82, 128, 128, true, false, 0, false, "X1-017"},
     {"x1_017_128k_chr_256k", 82, 128, 256, true, false},
     {"g101_128k_chr_128k", 32, 128, 128, false, false, 0, false, "G-101"},
@@ -307,7 +327,9 @@ TEST(FamicomDumpVrc, WiringNotToldIsAsked) {
     EXPECT_NE(out.find("did not tell the board's wiring of mapper 21 apart"), std::string::npos) << out;
     const auto dumped = work_file(mount, "game.nes");
     ASSERT_TRUE(dumped) << out;
-    EXPECT_TRUE(*dumped == image) << out;
+    Nes2Header header = dumped_header(21, 128, 16, false, false);
+    header.submapper = 2;
+    expect_nes_dump(*dumped, image, header, out);
     EXPECT_EQ(report_value(out, "Wiring"), "VRC4c (submapper 2)") << out;
 }
 

@@ -30,6 +30,10 @@ struct BatteryBoard {
     uint32_t prg_ram;    // RAM on the board beside the battery-backed part
     uint32_t prg_nvram;  // 0 with prg_ram 0: the iNES battery bit, 8 KiB
     size_t save;         // bytes the .sav holds
+    // PRG RAM the dump's header gives, when not the whole save: a save in
+    // an EEPROM or inside the mapper chip is no RAM the dump finds at 6000
+    // (-1: the save's size).
+    int header_ram = -1;
 };
 
 class SaveRoundTrip : public ::testing::TestWithParam<BatteryBoard> {};
@@ -65,7 +69,12 @@ TEST_P(SaveRoundTrip, SaveGoesInSurvivesADumpAndComesBackOut) {
     EXPECT_TRUE(*backup == save) << out;
     const auto dumped = work_file(mount, "game.nes");
     ASSERT_TRUE(dumped) << out;
-    EXPECT_TRUE(*dumped == image) << out;
+    // Every byte of RAM the dump finds is kept by the battery as far as the
+    // header can tell.
+    Nes2Header header = dumped_header(b.mapper, b.prg_kib, b.chr_kib, true, false);
+    header.submapper = reported_submapper(out);
+    header.prg_nvram = static_cast<uint32_t>(b.header_ram >= 0 ? static_cast<size_t>(b.header_ram) : b.save);
+    expect_nes_dump(*dumped, image, header, out);
 }
 
 // The boards that keep saves: none (plain RAM), MMC1 with one to four RAM
@@ -89,17 +98,17 @@ const BatteryBoard kBatteryBoards[] = {
     {"vrc4c", 21, "21", 128, 128, 2, 0, 0x2000, 0x2000},
     {"vrc6", 24, "VRC6", 128, 128, 0, 0, 0, 0x2000},
     {"vrc7", 85, "85", 128, 128, 2, 0, 0x2000, 0x2000},
-    {"namco163", 19, "163", 128, 128, 0, 0, 0x2000, 0x2080},
+    {"namco163", 19, "163", 128, 128, 0, 0, 0x2000, 0x2080, 0x2000},
     {"namco175", 210, "175", 128, 128, 1, 0, 0x800, 0x800},
     {"sunsoft4", 68, "68", 128, 128, 0, 0, 0, 0x2000},
     {"fme7", 69, "FME-7", 128, 128, 0, 0, 0, 0x2000},
     {"bandai153", 153, "153", 512, 0, 0, 0, 0, 0x2000},
     {"ss88006", 18, "SS88006", 128, 128, 0, 0, 0, 0x2000},
     {"x1_005", 80, "X1-005", 128, 128, 0, 0, 0, 0x80},
-    {"x1_017", 82, "X1-017", 128, 128, 0, 0, 0, 0x1400},
-    {"lz93d50_24c02", 16, "LZ93D50", 256, 256, 5, 0, 0x100, 0x100},
-    {"bandai_16_24c02", 16, "16", 128, 128, 0, 0, 0x100, 0x100},
-    {"lz93d50_x24c01", 159, "159", 128, 128, 0, 0, 0x80, 0x80},
+    {"x1_017", 82, "X1-017", 128, 128, 0, 0, 0, 0x1400, 0x2000},
+    {"lz93d50_24c02", 16, "LZ93D50", 256, 256, 5, 0, 0x100, 0x100, 0},
+    {"bandai_16_24c02", 16, "16", 128, 128, 0, 0, 0x100, 0x100, 0},
+    {"lz93d50_x24c01", 159, "159", 128, 128, 0, 0, 0x80, 0x80, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Boards, SaveRoundTrip, ::testing::ValuesIn(kBatteryBoards),

@@ -60,6 +60,7 @@ TEST(SignalledDump, ImageNameHoldsTheOlderOrTheWholeNewImage) {
     if (run_program({"strace", "-qq", "-o", "/dev/null", "true"}, "").status != 0)
         GTEST_SKIP() << "SIGNAL TEST SKIPPED: strace cannot trace here (missing, or ptrace refused)";
     const std::vector<uint8_t> image = devsim_test::make_ines(0, 32, 8);
+    const Nes2Header header = dumped_header(0, 32, 8, false, false);
     const std::vector<uint8_t> older(0x4000, 0x55);
     TempDir dir;
     const std::string log = dir.file("calls.log");
@@ -90,7 +91,7 @@ TEST(SignalledDump, ImageNameHoldsTheOlderOrTheWholeNewImage) {
 
             const auto after = work_file(mount, "game.nes");
             ASSERT_TRUE(after) << r.out;
-            EXPECT_TRUE(*after == older || *after == image) << after->size() << " bytes\n" << r.out;
+            EXPECT_TRUE(*after == older || is_dump_of(*after, image, header)) << after->size() << " bytes\n" << r.out;
             for (const auto& entry : std::filesystem::directory_iterator(mount.work())) {
                 const std::string name = entry.path().filename().string();
                 EXPECT_TRUE(name == "game.nes" || name.size() < 4 || name.compare(name.size() - 4, 4, ".nes") != 0)

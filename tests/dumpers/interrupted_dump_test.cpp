@@ -171,7 +171,7 @@ const Answer kAnswers[] = {
     {"mapper_alone_writes_cart_nes", "0\n", "ROM CRC-32", "cart.nes"},
     {"quoted_name_with_a_blank", "0 \"my game.nes\" h\n", "ROM CRC-32", "my game.nes"},
     {"board_name_with_maker_and_revision", "nes-nrom-256-04 game.nes\n", "ROM CRC-32", "game.nes"},
-    {"question_mark_lists_and_asks_again", "?\n0 game.nes\n", "Namco:\n   76  NAMCOT-3446", "game.nes"},
+    {"question_mark_lists_and_asks_again", "?\n0 game.nes\n", "Namco:\n   19  Namco 163", "game.nes"},
     {"chr_that_no_value_switches", "185 game.nes\n", "This is not a mapper 185 board", nullptr},
     {"unknown_mapper", "200 game.nes\n", "Mapper 200 is not one this dumper knows", nullptr},
     {"unknown_name", "SZROM game.nes\n", "\"SZROM\" is not a mapper number, board or chip", nullptr},

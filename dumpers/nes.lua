@@ -1,20 +1,22 @@
--- Dumps a Famicom/NES cartridge to an iNES image file.
+-- Dumps a Famicom/NES cartridge to an NES image file.
 -- Run it with "do dumpers/nes.lua"; it asks for the mapper number (or the
 -- board or chip name), the file name and, for boards that solder it, the
--- mirroring.
+-- mirroring; a last word ines1 asks for the old iNES header.
 
 local banks = require "dump_banks"
 local famicom = require "dump_famicom"
 local crc32 = require "dump_crc32"
 local file = require "dump_file"
 local console = require "dump_console"
+local known = require "dump_known"
 local ram = require "dump_ram"
 
 local DEFAULT_FILE = "cart.nes"
 local CHR = 0x0000
 
--- "MAPPER [FILE] [h|v]", the last two in either order; MAPPER is a number,
--- a board or a chip name. "?" shows the table and asks again.
+-- "MAPPER [FILE] [h|v] [ines1]", the words after the mapper in any order;
+-- MAPPER is a number, a board or a chip name. "?" shows the table and asks
+-- again.
 local function parse(words)
     local answer = { file = DEFAULT_FILE, vertical = false }
     if not words or #words == 0 then return nil, "No answer: nothing was dumped." end
@@ -27,6 +29,8 @@ local function parse(words)
         local word = words[i]
         if word:lower() == "h" or word:lower() == "v" then
             answer.vertical = word:lower() == "v"
+        elseif word:lower() == "ines1" then
+            answer.ines1 = true
         elseif not named then
             answer.file, named = word, true
         else
@@ -48,9 +52,11 @@ local function dump(answer)
     -- beside its ROM (TQROM) may have come up with the RAM in. The dump
     -- reads bank 0 first, so this costs no command.
     if board.entry.chr.switch then board.chr.select(0) end
-    local chr_is_rom = not ram.test("CHR RAM test at 0000", CHR)
+    -- CHR RAM loses what it holds when the power goes: nothing there is worth a
+    -- second read before the test writes over it.
+    local chr_is_rom = not ram.test("CHR RAM test at 0000", CHR, nil, true)
     -- Boards that tell their variant by what they carry, or by trying.
-    local facts = { chr_is_rom = chr_is_rom }
+    local facts = { chr_is_rom = chr_is_rom, prg_ram = has_prg_ram }
     if board.before then
         local other = board.before(board, facts)
         if other then
@@ -66,42 +72,74 @@ local function dump(answer)
     end
     board.ram_size = board.ram_bank_size * #ram_banks
 
+    -- With a database to ask, each bank is read once: a ROM the databases
+    -- know needs no second read, and one they do not know is read again and
+    -- compared.
+    local set = known.open()
+    local once = known.any(set)
+
     local prg_kib, chr_kib = 0, 0
+    local doing = "Reading"
     local function show()
-        local text = string.format("Reading PRG ROM: %d KiB", prg_kib)
+        local text = string.format("%s PRG ROM: %d KiB", doing, prg_kib)
         if chr_is_rom then text = text .. string.format(", CHR ROM: %d KiB", chr_kib) end
         console.progress(text)
     end
     show()
     -- The count shown runs ahead of the size while the last banks are read
     -- to see whether the memory starts over.
-    local prg, prg_banks = banks.read(board.prg, function(bytes)
+    local function prg_progress(bytes)
         prg_kib = bytes / 1024
         show()
-    end)
+    end
+    local function chr_progress(bytes)
+        chr_kib = bytes / 1024
+        show()
+    end
+    local prg, prg_banks = banks.read(board.prg, prg_progress, once)
     prg_kib = prg_banks * board.prg.size / 1024
     show()
     local chr = {}
     if chr_is_rom then
         local chr_banks
-        chr, chr_banks = banks.read(board.chr, function(bytes)
-            chr_kib = bytes / 1024
-            show()
-        end)
+        chr, chr_banks = banks.read(board.chr, chr_progress, once)
         chr_kib = chr_banks * board.chr.size / 1024
         show()
+    end
+
+    local function sums()
+        local prg_crc, chr_crc = crc32.new(), crc32.new()
+        for _, bank in ipairs(prg) do crc32.add(prg_crc, bank.crc, #bank.hex / 2) end
+        for _, bank in ipairs(chr) do crc32.add(chr_crc, bank.crc, #bank.hex / 2) end
+        return prg_crc, chr_crc
+    end
+    local prg_crc, chr_crc = sums()
+    local prg_size, chr_size = prg_crc.length, chr_crc.length
+    local reads
+    if once then
+        if known.knows_nes(set, prg_crc.value, prg_size, chr_crc.value, chr_size) then
+            reads = "once: the databases know this ROM"
+        else
+            doing, prg_kib, chr_kib = "Comparing", 0, 0
+            show()
+            banks.confirm(board.prg, prg, prg_progress)
+            banks.confirm(board.chr, chr, chr_progress)
+            prg_crc, chr_crc = sums()
+            reads = "twice, compared: the databases do not know this ROM"
+        end
     end
     if board.after then board.after(board) end
     if has_prg_ram and board.ram_off then board.ram_off() end
 
-    local prg_crc, chr_crc = crc32.new(), crc32.new()
     local texts = {}
-    for _, bank in ipairs(prg) do crc32.add(prg_crc, bank.crc, #bank.hex / 2) end
-    for _, bank in ipairs(chr) do crc32.add(chr_crc, bank.crc, #bank.hex / 2) end
-    local prg_size, chr_size = prg_crc.length, chr_crc.length
+    local head, fields, header_rows, note = known.nes_header(set, {
+        mapper = board.number, submapper = board.submapper, vertical = answer.vertical, ines1 = answer.ines1,
+        prg_crc = prg_crc.value, prg_size = prg_size, chr_crc = chr_crc.value, chr_size = chr_size,
+        prg_ram = has_prg_ram and board.ram_size or 0,
+        battery = has_prg_ram or board.entry.flash == true or board.battery ~= nil,
+    })
     console.progress(string.format("Writing %s", name))
-    local battery = (has_prg_ram or board.entry.flash) and 1 or 0
-    texts[1] = fd_GetNesHead(board.number, 0, battery, answer.vertical and 1 or 0, 0, prg_size / 1024, chr_size / 1024)
+    texts[1] = head
     for _, bank in ipairs(prg) do texts[#texts + 1] = bank.hex end
     for _, bank in ipairs(chr) do texts[#texts + 1] = bank.hex end
     local size = file.replace(name, texts)
@@ -123,11 +161,16 @@ local function dump(answer)
     rows[#rows + 1] = { "PRG RAM", has_prg_ram and string.format(
         "%sat %04X, battery bit set; its first ten bytes were put back", banked, ram_at) or "none" }
     if board.entry.flash then rows[#rows + 1] = { "PRG flash", "saves go to the PRG ROM itself: battery bit set" } end
+    if board.battery then rows[#rows + 1] = { "EEPROM", board.battery } end
     for _, row in ipairs(board.report) do rows[#rows + 1] = row end
     rows[#rows + 1] = { "ROM CRC-32", crc32.hex(rom_crc) .. " (PRG and CHR, without the header)" }
-    rows[#rows + 1] = { "Mirroring", answer.vertical and "vertical" or "horizontal" }
+    rows[#rows + 1] = { "Mirroring", known.mirroring_text(fields) }
+    for _, row in ipairs(header_rows) do rows[#rows + 1] = row end
     rows[#rows + 1] = { "File", string.format("%s, %d bytes", name, size) }
+    if reads then rows[#rows + 1] = { "Reads", reads } end
     rows[#rows + 1] = { "Time", console.speed(prg_size + chr_size, elapsed) }
+    rows.after = { note }
+    rows.after[#rows.after + 1] = known.verdict(set, rom_crc, prg_size + chr_size, true)
     return rows
 end
 
@@ -138,6 +181,7 @@ console.run({
         "Answer with the mapper number, the board name (SNROM) or the chip (MMC5; ? lists them all),",
         "then the image file (" .. DEFAULT_FILE .. " unless named)",
         "and h or v, the mirroring of boards that solder it (h unless named).",
+        "A last word ines1 writes the old iNES header instead of NES 2.0.",
     },
     question = "Mapper [file] [h|v]: ",
     parse = parse,

@@ -5,6 +5,7 @@ local hucard = require "dump_hucard"
 local crc32 = require "dump_crc32"
 local file = require "dump_file"
 local console = require "dump_console"
+local known = require "dump_known"
 
 local DEFAULT_FILE = "cart.pce"
 
@@ -46,17 +47,20 @@ local function dump(answer)
         crc32.add(image_crc, piece.crc, #piece.hex / 2)
         texts[#texts + 1] = piece.hex
     end
+    local set = known.open()
     console.progress(string.format("Writing %s", name))
     local size = file.replace(name, texts)
     local elapsed = clock()
     console.clear_progress()
-    return {
+    local rows = {
         { "HuCard", string.format("%s (%s)", console.kib(layout.size), layout.note) },
         { "CRC-32", crc32.hex(image_crc.value) },
         { "File", string.format("%s, %d bytes", name, size) },
         { "Time", console.speed(layout.size, elapsed) .. string.format(" (%s read from the card)",
             console.kib(read_bytes)) },
     }
+    rows.after = { known.verdict(set, image_crc.value, layout.size) }
+    return rows
 end
 
 console.run({

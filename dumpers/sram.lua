@@ -5,7 +5,9 @@
 -- boards bank more than 8 KiB through their registers).
 --
 -- A board with RAM banks has them found (see dump_ram); the file holds the
--- banks in order.
+-- banks in order, then the save memory a chip keeps elsewhere (the Namco
+-- 163's 128 bytes, a Bandai serial EEPROM), which is all it holds on a
+-- board without RAM at 0x6000.
 
 local read = require "dump_read"
 local famicom = require "dump_famicom"
@@ -24,7 +26,17 @@ local function what(board, banks)
     local at, size = where(board)
     local text = string.format("battery RAM at %04X-%04X", at, at + size - 1)
     if #banks > 1 then text = text .. string.format(" (%d banks)", #banks) end
+    local chip = board.ram and board.ram.chip
+    if chip then
+        text = (#banks > 0 and text .. " and " or "") .. string.format("%s (%d bytes)", chip.what, chip.size)
+    end
     return text
+end
+
+-- The bytes the file holds past the RAM banks: the chip's own RAM.
+local function chip_size(board)
+    local chip = board.ram and board.ram.chip
+    return chip and chip.size or 0
 end
 
 local function no_ram(board)
@@ -37,20 +49,18 @@ local function no_ram(board)
     read.stop(string.format("No RAM answers at %04X.%s", at, hint))
 end
 
--- Whether RAM answers, its first ten bytes put back as they were; returns
--- what they hold (held, when given, is that, read already).
-local function check_ram(board, held)
-    local at = where(board)
-    local takes
-    takes, held = ram.test(what(board, { 0 }), at, held)
-    if not takes then no_ram(board) end
-    return held
-end
-
--- Tests the RAM and finds its banks; bank 0 is left in.
--- held, when given, is what bank 0's first ten bytes hold, read already.
+-- Tests the RAM (its first ten bytes put back as they were) and finds its
+-- banks; bank 0 is left in. held, when given, is what bank 0's first ten
+-- bytes hold, read already. No banks when only the chip's own RAM answers.
 local function ram_on(board, held)
-    return ram.banks(board, check_ram(board, held))
+    local takes
+    takes, held = ram.test(what(board, { 0 }), (where(board)), held)
+    if not takes then
+        -- A board whose chip holds RAM of its own may have none at 0x6000.
+        if chip_size(board) > 0 then return {} end
+        no_ram(board)
+    end
+    return ram.banks(board, held)
 end
 
 local function backup(board, name)
@@ -62,21 +72,29 @@ local function backup(board, name)
     -- as it was; the tests then put back what they write.
     local first, first_crc = read.at(ram.bank_name(0), at, size)
     local banks = ram_on(board, first:sub(1, 20))
-    local texts = { first }
+    local texts = {}
     local crc = crc32.new()
-    crc32.add(crc, first_crc, size)
+    if #banks > 0 then
+        texts[1] = first
+        crc32.add(crc, first_crc, size)
+    end
     for i = 2, #banks do
         ram.select(board, banks[i])
         local hex, bank_crc = read.at(ram.bank_name(banks[i]), at, size)
         texts[i] = hex
         crc32.add(crc, bank_crc, size)
     end
+    if chip_size(board) > 0 then
+        local hex, chip_crc = board.ram.chip.read()
+        texts[#texts + 1] = hex
+        crc32.add(crc, chip_crc, chip_size(board))
+    end
     if board.ram_off then board.ram_off() end
     local written = file.replace(name, texts)
     return {
         { "Backed up", string.format("%s to %s, %d bytes", what(board, banks), name, written) },
         { "CRC-32", crc32.hex(crc.value) },
-        { "Time", console.speed(size * #banks, clock()) },
+        { "Time", console.speed(size * #banks + chip_size(board), clock()) },
     }
 end
 
@@ -91,10 +109,11 @@ local function restore(board, name)
     if length == -1 then read.stop("Cannot open " .. name .. ".") end
     if board.ram_on then board.ram_on() end
     local banks = ram_on(board)
-    local total = size * #banks
+    local total = size * #banks + chip_size(board)
     local whole, hex = fd_ReadFile(name, 0, total)
     if whole ~= 2 * total or fd_ReadFile(name, total, 1) ~= 0 then
         local kib = total / 1024
+        if total % 1024 ~= 0 then read.stop(string.format("%s is not a save of %d bytes.", name, total)) end
         read.stop(string.format("%s is not %s %d KiB save (%d bytes).", name, article(kib), kib, total))
     end
     local crc = crc32.new()
@@ -113,6 +132,17 @@ local function restore(board, name)
                 part:sub(first, first + 1), back:sub(first, first + 1)))
         end
         crc32.add(crc, bank_crc, size)
+    end
+    if chip_size(board) > 0 then
+        local chip = board.ram.chip
+        local part = hex:sub(2 * size * #banks + 1)
+        chip.write(part)
+        local back, chip_crc = chip.read(part)
+        if back ~= part then
+            if board.ram_off then board.ram_off() end
+            read.stop(string.format("The %s does not read back as %s wrote it. Try again.", chip.what, name))
+        end
+        crc32.add(crc, chip_crc, chip.size)
     end
     if board.ram_off then board.ram_off() end
     return {

@@ -14,6 +14,11 @@ local read = require "dump_read"
 
 local banks = {}
 
+-- "PRG ROM bank 5 (16 KiB banks)", in messages.
+local function name_of(memory, i)
+    return string.format("%s bank %d (%d KiB banks)", memory.name, i, memory.size / 1024)
+end
+
 local function is_power_of_two(n)
     while n > 1 and n % 2 == 0 do n = n / 2 end
     return n == 1
@@ -32,9 +37,10 @@ end
 --             alike it is enough
 --   finish()  optional, false when the banks must be read again
 -- }
--- progress(bytes) is called as banks come in.
+-- progress(bytes) is called as banks come in. once: each bank is read once
+-- (see read.block), and banks.confirm reads them the second time.
 -- Returns the banks in order, each { hex = ..., crc = ... }, and their count.
-function banks.read(memory, progress)
+function banks.read(memory, progress, once)
     local got = {}
     local bytes_read = 0
     -- One read of bank i, { hex, crc }, or nil when it failed.
@@ -44,14 +50,16 @@ function banks.read(memory, progress)
         return hex and { hex = hex, crc = crc }
     end
     local function bank(i, first)
-        local what = string.format("%s bank %d (%d KiB banks)", memory.name, i, memory.size / 1024)
+        local what = name_of(memory, i)
         local hex, crc = read.block(what, memory.size, function(again) return memory.select(i, again) end,
-            { seen = memory.seen, known = memory.known, first = first })
+            { seen = memory.seen, known = memory.known, first = first, once = once })
+        local single = once
         -- A bank write lost on the way leaves the bank before in view, and
         -- both reads agree on it: a bank alike the one before is looked at
         -- once more after its registers are sent afresh.
         local before = got[i - 1]
         if before and before.hex == hex then
+            single = false
             device.forget()
             local look = glance(i, true)
             if not look or look.hex ~= hex then
@@ -59,7 +67,7 @@ function banks.read(memory, progress)
                     { seen = memory.seen })
             end
         end
-        got[i] = { hex = hex, crc = crc }
+        got[i] = { hex = hex, crc = crc, once = single }
         bytes_read = bytes_read + memory.size
         if progress then progress(bytes_read) end
     end
@@ -99,6 +107,22 @@ function banks.read(memory, progress)
     local list = {}
     for i = 0, count - 1 do list[i + 1] = got[i] end
     return list, count
+end
+
+-- The second read of every bank banks.read read once, compared with the
+-- first; banks whose reads differ are read until two agree, as always.
+-- progress(bytes) as for banks.read.
+function banks.confirm(memory, list, progress)
+    for index, got in ipairs(list) do
+        local i = index - 1
+        if got.once then
+            got.hex, got.crc = read.block(name_of(memory, i), memory.size,
+                function(again) return memory.select(i, again) end,
+                { seen = memory.seen, known = memory.known, first = { hex = got.hex, crc = got.crc } })
+            got.once = nil
+        end
+        if progress then progress(index * memory.size) end
+    end
 end
 
 return banks

@@ -122,7 +122,8 @@ end
 --               unless given)
 --   file(answer)  the file the run writes, or nil (answer.file unless
 --               given)
---   body(answer)  the work; returns the report's rows
+--   body(answer)  the work; returns the report's rows, and in rows.after
+--               lines that follow the report (the database verdict)
 -- The report gains the device traffic as its last line.
 function console.run(spec)
     local nothing = spec.nothing or "Nothing was dumped."
@@ -157,6 +158,7 @@ function console.run(spec)
     end
     rows[#rows + 1] = { "Device", device.traffic() }
     console.report(rows)
+    for _, line in ipairs(rows.after or {}) do print(line) end
 end
 
 return console

@@ -92,6 +92,28 @@ function crc32.join(crc_a, crc_b, length_b)
     return crc32.xor(register, crc32.unsigned(crc_b))
 end
 
+-- The CRC-32 of hex text the script put together itself (bits read one at
+-- a time), a byte at a time through a table built on first use.
+local by_byte
+
+function crc32.of(hex)
+    if not by_byte then
+        by_byte = {}
+        for value = 0, 255 do
+            local c = value
+            for _ = 1, 8 do
+                if c % 2 == 1 then c = crc32.xor(floor(c / 2), 0xEDB88320) else c = floor(c / 2) end
+            end
+            by_byte[value] = c
+        end
+    end
+    local c = 0xFFFFFFFF
+    for i = 1, #hex, 2 do
+        c = crc32.xor(by_byte[crc32.xor(c % 256, tonumber(hex:sub(i, i + 1), 16))], floor(c / 256))
+    end
+    return crc32.xor(c, 0xFFFFFFFF)
+end
+
 -- A running CRC-32 over pieces added in order.
 function crc32.new()
     return { value = 0, length = 0 }

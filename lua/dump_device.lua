@@ -18,10 +18,23 @@ function device.start()
     remembered = {}
 end
 
+-- The device serves whole 512-byte sectors, and never fewer than 1024
+-- bytes, so a read of ten bytes moves a kilobyte; a read cut short by the
+-- end of the memory image moves what lies before the end. The counts are of
+-- what the device does.
+local SECTOR, LEAST_WINDOW = 512, 1024
+
 local function counted_read(address, length)
     local crc, hex = fd_CpuReadAscii(address, length)
+    local got = #hex / 2
+    local first = address - address % SECTOR
+    local window = math.ceil(math.max(address + length, first + LEAST_WINDOW) / SECTOR) * SECTOR - first
     reads = reads + 1
-    bytes = bytes + #hex / 2
+    if got == length then
+        bytes = bytes + window
+    elseif got > 0 then
+        bytes = bytes + address - first + got
+    end
     return hex, crc
 end
 

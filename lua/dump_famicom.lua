@@ -52,12 +52,21 @@
 --              bank lines the board may wire ({ 1, 2 }: up to four banks)
 --     chr_ram_only  true when only boards with CHR RAM bank their RAM: the
 --              dump does not look for banks on a board with CHR ROM
+--     chip     memory a save is kept in that is not at 0x6000 (Namco 163's
+--              128 bytes, Bandai's serial EEPROMs): { size, what,
+--              read(expected), write(hex) }, read giving hex text and its
+--              CRC-32 (expected: what was just written, for a read-back);
+--              sram.lua puts it after the banks, or alone when no RAM
+--              answers
 --   hint       a line for the user when no RAM answers on this board
 --   flash      true for boards whose PRG is flash the game writes its saves
 --              to: the image carries the battery bit
---   before(board), after(board)  code run around the dump: probing what
---              the board is (it may return another board to dump with), or
---              putting back what the dump's writes changed
+--   before(board, facts), after(board)  code run around the dump: probing
+--              what the board is (it may return another board to dump with),
+--              or putting back what the dump's writes changed. facts:
+--              chr_is_rom (may be changed), prg_ram. before may set
+--              board.submapper, and board.battery to a report line when a
+--              save memory other than RAM answers (the header's battery bit)
 --   report     rows the dump report gains, filled in by the board's code
 -- A register run is sent only when the register does not hold it already;
 -- after a read that failed or two reads that disagree, everything is sent
@@ -71,6 +80,8 @@ local famicom = {}
 local FAMILIES = {
     "famicom_discrete", "famicom_mmc1", "famicom_mmc3", "famicom_mmc5", "famicom_mmc2", "famicom_tengen",
     "famicom_namco", "famicom_camerica", "famicom_nina", "famicom_homebrew",
+    "famicom_konami", "famicom_namco163", "famicom_sunsoft", "famicom_bandai", "famicom_jaleco", "famicom_taito",
+    "famicom_irem",
 }
 
 -- Every board in the families' order, and the first of each number.
@@ -101,7 +112,8 @@ end
 -- revision after it: NES-TLROM-03 is TLROM) or a chip name. nil when none.
 function famicom.find(word)
     local number = tonumber(word)
-    if number then return number % 1 == 0 and famicom.boards[number] or nil end
+    -- A number is a mapper, or else a chip's name ("163").
+    if number and number % 1 == 0 and famicom.boards[number] then return famicom.boards[number] end
     local name = word:upper()
     local entry = by_name[key(name)]
     if entry then return entry end

@@ -69,13 +69,10 @@ local function write_whole(temporary, name, bytes)
     if back ~= bytes then return string.format("%s does not read back as written.", temporary) end
 end
 
--- Writes the hex texts, in order, as the new content of name, and returns
--- its size. On any failure, an error of the engine's own included, nothing
--- of it is left and the run stops.
-function file.replace(name, texts)
-    local bytes = {}
-    for i, hex in ipairs(texts) do bytes[i] = read.bytes(hex) end
-    bytes = table.concat(bytes)
+-- Writes bytes as the new content of name, and returns its size. On any
+-- failure, an error of the engine's own included, nothing of it is left and
+-- the run stops.
+function file.replace_bytes(name, bytes)
     local temporary = temporary_name(name)
     local ok, why = pcall(write_whole, temporary, name, bytes)
     if not ok or why then
@@ -85,6 +82,13 @@ function file.replace(name, texts)
     end
     put_in_place(temporary, name)
     return #bytes
+end
+
+-- The same for hex texts, written in order.
+function file.replace(name, texts)
+    local bytes = {}
+    for i, hex in ipairs(texts) do bytes[i] = read.bytes(hex) end
+    return file.replace_bytes(name, table.concat(bytes))
 end
 
 return file

@@ -21,9 +21,6 @@ local BANK_PORT = 0x1FF0
 local BANK_START = 0x80000
 local BANK_BLOCKS = (SPACE - BANK_START) / BLOCK
 local LARGE_BANKS = 4
--- Bytes of each block of the bank window compared to tell the large card
--- from a plain 1 MiB one.
-local SAMPLE = 0x1000
 
 -- blocks[0] to blocks[15]: { hex, crc } of each 64 KiB of the space.
 function hucard.read_space(progress)
@@ -118,25 +115,24 @@ local function switch(bank)
     device.set("bank", BANK_PORT + bank, { 0 })
 end
 
--- Whether bank 1 shows at 0x80000 something other than what bank 0 showed
--- there: a look at the start of each block is enough to tell.
-local function has_banks(blocks)
+-- Bank 1 in, the first block of the bank window read once: { hex, crc }
+-- when it shows something other than what bank 0 showed there (the card has
+-- banks, and this is the first read of that block), nil when it does not.
+-- A card without the port ignores the write, so nothing is switched back.
+local function bank_one_look(blocks)
     switch(1)
-    for i = 0, BANK_BLOCKS - 1 do
-        local sample = read.once(BANK_START + i * BLOCK, SAMPLE)
-        if sample ~= blocks[BANK_BLOCKS + i].hex:sub(1, 2 * SAMPLE) then return true end
-    end
-    return false
+    local hex, crc = read.once(BANK_START, BLOCK)
+    if hex == blocks[BANK_BLOCKS].hex then return nil end
+    return { hex = hex, crc = crc }
 end
 
 -- Looks for the bank port of the 2.5 MiB card. Returns nil for a plain
 -- 1 MiB card, else banks[1] to banks[3], each a list of blocks, and the
 -- bytes looked at.
 function hucard.read_banks(blocks, progress)
-    if not has_banks(blocks) then
-        switch(0)
-        return nil, BANK_BLOCKS * SAMPLE
-    end
+    local look = bank_one_look(blocks)
+    if not look then return nil, BLOCK end
+    local first = look.hex and look
     local banks = {}
     local total = (LARGE_BANKS - 1) * BANK_BLOCKS
     for bank = 1, LARGE_BANKS - 1 do
@@ -147,7 +143,7 @@ function hucard.read_banks(blocks, progress)
                 address + BLOCK - 1), BLOCK, function()
                 switch(bank)
                 return address
-            end)
+            end, { first = bank == 1 and i == 0 and first or nil })
             banks[bank][i + 1] = { hex = hex, crc = crc }
             if progress then progress(((bank - 1) * BANK_BLOCKS + i + 1) * BLOCK, total * BLOCK) end
         end

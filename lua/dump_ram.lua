@@ -7,25 +7,31 @@ local read = require "dump_read"
 
 local ram = {}
 
--- Memory that ignores writes may hold the pattern from an earlier test, so
--- only memory that takes the pattern and then its complement is RAM.
-local PATTERNS = { "03050709000108020304", "FCFAF8F6FFFEF7FDFCFB" }
+local SIZE = 10
+
+-- Every bit of the bytes turned over: memory that ignores writes cannot
+-- show it, whatever it held, and RAM shows every bit take both values.
+local function complement(hex)
+    return (hex:gsub("%x%x", function(digits) return string.format("%02X", 255 - tonumber(digits, 16)) end))
+end
 
 -- Tests the memory at address and returns whether it is RAM, and what its
--- first ten bytes hold. held, when given, is that, read already.
-function ram.test(what, address, held)
-    held = held or read.at(what, address, 10)
-    local takes, changed = true, false
-    for _, pattern in ipairs(PATTERNS) do
-        device.write(address, pattern)
-        local seen = read.back(what, address, pattern)
-        changed = changed or seen ~= held
-        if seen ~= pattern then
-            takes = false
-            break
-        end
-    end
-    if changed then
+-- first ten bytes hold. held, when given, is that, read already. Memory
+-- that forgets what it holds when the power goes (CHR RAM) is volatile: one
+-- read of what it holds is enough, since a wrong one costs nothing there;
+-- otherwise two reads alike come before anything is written. One read after
+-- the write alike what was written or alike what was held settles it.
+function ram.test(what, address, held, volatile)
+    if not held and volatile then held = read.once(address, SIZE) end
+    held = held or read.at(what, address, SIZE)
+    local flipped = complement(held)
+    device.write(address, flipped)
+    local seen = read.block(what, SIZE, function() return address end,
+        { known = function(hex) return hex == flipped or hex == held end })
+    local takes = seen == flipped
+    -- Memory that took part of the write gets its bytes back too, unless a
+    -- single read of volatile memory may have been the wrong one.
+    if takes or (seen ~= held and not volatile) then
         device.write(address, held)
         local back = read.back(what, address, held)
         if back ~= held then

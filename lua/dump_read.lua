@@ -45,6 +45,9 @@ end
 --               { hex, crc }
 --   known(hex)  true for content read elsewhere (a fixed bank seen through
 --               another window): one read alike it makes the two
+--   once        one read that came back is enough: the whole image is to
+--               be checked against the dump databases, and read again
+--               (read.block with first) only when they do not know it
 function read.block(what, length, select, extra)
     extra = extra or {}
     local earlier, empty = {}, 0
@@ -52,14 +55,14 @@ function read.block(what, length, select, extra)
     local tries = 1
     local first = extra.first
     if first then
-        if extra.known and extra.known(first.hex) then return first.hex, first.crc end
+        if extra.once or (extra.known and extra.known(first.hex)) then return first.hex, first.crc end
         earlier[1] = first
         tries = 2
     end
     for attempt = tries, ATTEMPTS do
         local hex, crc = read.once(address, length)
         if extra.seen then extra.seen(hex) end
-        if hex and extra.known and extra.known(hex) then return hex, crc end
+        if hex and (extra.once or (extra.known and extra.known(hex))) then return hex, crc end
         if hex then
             for _, other in ipairs(earlier) do
                 if other.hex == hex then return hex, crc end

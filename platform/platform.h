@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -19,7 +20,8 @@ constexpr size_t kBufferAlignment = 4096;
 // Sector size for unbuffered reads of the device file at path: offsets and
 // lengths handed to read_unbuffered for it are multiples of this. POSIX asks
 // the file system for its direct-read alignment (statx STATX_DIOALIGN), else
-// the block device for its logical block size; Windows asks
+// the block device for its logical block size, else (a file system on no
+// disk) the file's block size; Windows asks
 // GetDiskFreeSpaceA for the drive's bytes per sector.
 uint32_t device_sector_size(const char* path);
 
@@ -130,6 +132,11 @@ bool make_directory(const char* path);
 
 // DeleteFileA: true when the file was deleted.
 bool delete_file(const char* path);
+
+// FindFirstFileA/FindNextFileA over "folder\*": the names of the files in
+// one folder (no subfolders), sorted by byte value so that both systems give
+// the same order. Empty when the folder cannot be read.
+std::vector<std::string> files_in_folder(const char* folder);
 
 // timeGetTime: milliseconds since start-up, wrapping at 2^32.
 uint32_t milliseconds();

@@ -1,10 +1,12 @@
 // POSIX implementation of the operating-system layer.
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <clocale>
@@ -50,6 +52,16 @@ int open_buffered(const char* path) {
     return fd;
 }
 
+// One request: a device file comes back short only where it ends, and
+// asking again for the rest would cost the device a round trip that finds
+// nothing. -1 on an error, errno telling which.
+int64_t read_once(int fd, void* buffer, size_t length, off_t offset) {
+    ssize_t n;
+    do n = ::pread(fd, buffer, length, offset);
+    while (n < 0 && errno == EINTR);
+    return n;
+}
+
 bool is_regular_file(int fd) {
     struct stat st{};
     return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
@@ -87,14 +99,14 @@ int32_t read_unbuffered(const char* path, void* buffer, uint32_t length, int32_t
         ::close(fd);
         return -1;
     }
-    int64_t n = read_fully(fd, buffer, length, offset, true);
+    int64_t n = read_once(fd, buffer, length, offset);
     // Some file systems take the open and refuse the read: a sector larger
     // than the window, or no direct reads at all.
     if (n < 0 && errno == EINVAL) {
         ::close(fd);
         fd = open_buffered(path);
         if (fd < 0) return -1;
-        n = read_fully(fd, buffer, length, offset, true);
+        n = read_once(fd, buffer, length, offset);
     }
     ::close(fd);
     return n < 0 ? -1 : static_cast<int32_t>(n);
@@ -175,6 +187,23 @@ bool delete_file(const char* path) {
     if (!host_path(path, resolved) || ::lstat(resolved.c_str(), &st) != 0) return false;
     if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return false;
     return ::unlink(resolved.c_str()) == 0;
+}
+
+std::vector<std::string> files_in_folder(const char* folder) {
+    std::vector<std::string> names;
+    std::string resolved;
+    if (!host_path(folder, resolved)) return names;
+    DIR* dir = ::opendir(resolved.c_str());
+    if (!dir) return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        struct stat st{};
+        const std::string path = resolved + "/" + entry->d_name;
+        // Links count as what they lead to, as Windows shows a linked file.
+        if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 uint32_t milliseconds() {

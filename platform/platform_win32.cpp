@@ -8,6 +8,7 @@
 #include <mmsystem.h>
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform.h"
@@ -129,6 +130,22 @@ bool file_names_keep_case() { return false; }
 bool make_directory(const char* path) { return ::CreateDirectoryA(path, nullptr) != 0; }
 
 bool delete_file(const char* path) { return ::DeleteFileA(path) != 0; }
+
+std::vector<std::string> files_in_folder(const char* folder) {
+    std::vector<std::string> names;
+    std::string pattern = folder;
+    if (!pattern.empty() && pattern.back() != '\\' && pattern.back() != '/') pattern += '\\';
+    pattern += '*';
+    WIN32_FIND_DATAA found;
+    const HANDLE search = ::FindFirstFileA(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) names.emplace_back(found.cFileName);
+    } while (::FindNextFileA(search, &found));
+    ::FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 uint32_t milliseconds() { return ::timeGetTime(); }
 

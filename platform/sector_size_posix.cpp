@@ -42,7 +42,10 @@ uint32_t sector_size_at(const std::string& host_path) {
     if (::statx(AT_FDCWD, host_path.c_str(), 0, STATX_DIOALIGN, &st) != 0) return choose_sector_size(0, 0);
     const uint32_t alignment = (st.stx_mask & STATX_DIOALIGN) != 0 ? st.stx_dio_offset_align : 0;
     if (alignment != 0) return choose_sector_size(alignment, 0);
-    return choose_sector_size(0, logical_block_size(st.stx_dev_major, st.stx_dev_minor));
+    // A file system on no disk (a network or FUSE one) may still say what it
+    // serves in: its block size.
+    const uint32_t disk = logical_block_size(st.stx_dev_major, st.stx_dev_minor);
+    return choose_sector_size(0, disk != 0 ? disk : st.stx_blksize);
 }
 
 }  // namespace platform

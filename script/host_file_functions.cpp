@@ -2,6 +2,8 @@
 // failures are results, never script errors.
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "hex_codec.h"
 #include "platform.h"
@@ -49,6 +51,19 @@ int read_file(lua_State* L) {
 int make_folder(lua_State* L) {
     const char* name = luaL_checklstring(L, 1, nullptr);
     push_script_integer(L, platform::make_directory(name) ? 1 : 0);
+    return 1;
+}
+
+// Lua's own libraries cannot look into a folder; scripts that pick up files
+// by their ending (the dump databases) need the names.
+int list_folder(lua_State* L) {
+    const char* name = luaL_checklstring(L, 1, nullptr);
+    const std::vector<std::string> names = platform::files_in_folder(name);
+    lua_createtable(L, static_cast<int>(names.size()), 0);
+    for (size_t i = 0; i < names.size(); ++i) {
+        lua_pushlstring(L, names[i].data(), names[i].size());
+        lua_rawseti(L, -2, static_cast<int>(i + 1));
+    }
     return 1;
 }
 

@@ -22,6 +22,7 @@ int read_file(lua_State* L);
 int make_folder(lua_State* L);
 int delete_file(lua_State* L);
 int file_exists(lua_State* L);
+int list_folder(lua_State* L);
 
 int nes_header(lua_State* L);
 

@@ -50,10 +50,11 @@ constexpr luaL_Reg kScriptFunctions[] = {
     {"fd_OR", fd::bit_or},
     {"fd_XOR", fd::bit_xor},
     {"fd_AND", fd::bit_and},
+    {"fd_ListDir", fd::list_folder},
     {nullptr, nullptr},
 };
 
-static_assert(sizeof kScriptFunctions / sizeof kScriptFunctions[0] == 28 + 1,
+static_assert(sizeof kScriptFunctions / sizeof kScriptFunctions[0] == 29 + 1,
               "every fd_ global has its row");
 
 // Each row becomes a global of its own, in table order.

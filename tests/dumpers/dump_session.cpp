@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <sstream>
 
 #include "crc32.h"
 #include "files.h"
@@ -36,6 +39,51 @@ std::string run_session(CaldrinRunner& runner, const devsim_test::DevsimMount& m
     // message; say so plainly instead of leaving a missing file to explain it.
     EXPECT_EQ(r.out.find("module 'dump_"), std::string::npos) << runner.name() << ":\n" << r.out;
     return runner.normalise(r.out);
+}
+
+namespace {
+
+const char kStats[] = "stats";
+
+struct Counters {
+    long long reads = 0, bytes = 0, commands = 0;
+};
+
+Counters counters(const CountedMount& counted) {
+    Counters c;
+    std::istringstream in(read_file(counted.folder.file(kStats)));
+    std::string name;
+    long long value = 0;
+    while (in >> name >> value) {
+        if (name == "reads") c.reads = value;
+        if (name == "bytes-read") c.bytes = value;
+        if (name == "commands") c.commands = value;
+    }
+    return c;
+}
+
+Counters counted_run(CaldrinRunner& runner, const CountedMount& counted, const std::string& input,
+                     std::string& out) {
+    const Counters before = counters(counted);
+    out = run_session(runner, counted.mount, input);
+    const Counters after = counters(counted);
+    return {after.reads - before.reads, after.bytes - before.bytes, after.commands - before.commands};
+}
+
+}  // namespace
+
+CountedMount::CountedMount(const std::vector<uint8_t>& image, const std::string& cart_name)
+    : mount(image, cart_name, {"--stats", folder.file(kStats)}) {}
+
+std::string run_counted(CaldrinRunner& runner, const CountedMount& counted, const std::string& input,
+                        std::string& traffic) {
+    std::string out;
+    const Counters start_up = counted_run(runner, counted, "", out);
+    const Counters c = counted_run(runner, counted, input, out);
+    traffic = std::to_string(c.reads - start_up.reads) + " reads (" +
+              std::to_string((c.bytes - start_up.bytes + 512) / 1024) + " KiB), " +
+              std::to_string(c.commands - start_up.commands) + " commands";
+    return out;
 }
 
 std::string dump_command(const std::string& script, const std::string& answer) {
@@ -76,4 +124,35 @@ std::string words(const std::string& text) {
     }
     while (!result.empty() && result.back() == ' ') result.pop_back();
     return result;
+}
+
+Nes2Header dumped_header(int mapper, uint32_t prg_kib, uint32_t chr_kib, bool battery, bool vertical) {
+    Nes2Header h;
+    h.mapper = mapper;
+    h.prg_rom = prg_kib * 1024;
+    h.chr_rom = chr_kib * 1024;
+    h.prg_nvram = battery ? 8192 : 0;
+    h.chr_ram = chr_kib == 0 ? 8192 : 0;
+    h.battery = battery;
+    h.vertical = vertical;
+    return h;
+}
+
+int reported_submapper(const std::string& out) {
+    const std::string mapper = report_value(out, "Mapper");
+    const size_t at = mapper.find("submapper ");
+    return at == std::string::npos ? 0 : std::atoi(mapper.c_str() + at + 10);
+}
+
+bool is_dump_of(const std::vector<uint8_t>& dumped, const std::vector<uint8_t>& cartridge, const Nes2Header& header) {
+    return dumped.size() == cartridge.size() && std::equal(dumped.begin() + 16, dumped.end(), cartridge.begin() + 16) &&
+           describe(read_nes2_header(dumped)) == describe(header);
+}
+
+void expect_nes_dump(const std::vector<uint8_t>& dumped, const std::vector<uint8_t>& cartridge,
+                     const Nes2Header& header, const std::string& out) {
+    ASSERT_EQ(dumped.size(), cartridge.size()) << out;
+    EXPECT_TRUE(std::equal(dumped.begin() + 16, dumped.end(), cartridge.begin() + 16))
+        << "the dump differs from the cartridge image\n" << out;
+    EXPECT_EQ(describe(read_nes2_header(dumped)), describe(header)) << out;
 }

@@ -12,6 +12,8 @@
 
 #include "caldrin_runner.h"
 #include "devsim_mount.h"
+#include "nes2_reader.h"
+#include "temp_dir.h"
 
 #define REQUIRE_FUSE() REQUIRE_FUSE_FOR("DUMP TEST")
 
@@ -25,6 +27,19 @@ void copy_scripts(const devsim_test::DevsimMount& mount);
 
 // One program run on the mount: console lines in, standard output out.
 std::string run_session(CaldrinRunner& runner, const devsim_test::DevsimMount& mount, const std::string& input);
+
+// A mount whose emulator counts its traffic into a file of its own.
+struct CountedMount {
+    CountedMount(const std::vector<uint8_t>& image, const std::string& cart_name);
+    TempDir folder;
+    devsim_test::DevsimMount mount;
+};
+
+// run_session on a CountedMount; traffic gets what the emulator counted for
+// the session, the program's start-up left out, as the dump report's Device
+// line puts it: "64 reads (768 KiB), 64 commands".
+std::string run_counted(CaldrinRunner& runner, const CountedMount& counted, const std::string& input,
+                        std::string& traffic);
 
 // "do SCRIPT" and its one answer, as console input.
 std::string dump_command(const std::string& script, const std::string& answer);
@@ -43,3 +58,20 @@ std::string words(const std::string& text);
 
 // Eight upper-case digits of the CRC-32 of bytes.
 std::string crc_text(const std::vector<uint8_t>& bytes, size_t from = 0, size_t count = SIZE_MAX);
+
+// The NES 2.0 header nes.lua writes for a cartridge with no database entry:
+// what the dump finds (RAM at 6000 is 8 KiB kept by the battery; CHR RAM is
+// 8 KiB) and the mirroring answered.
+Nes2Header dumped_header(int mapper, uint32_t prg_kib, uint32_t chr_kib, bool battery, bool vertical);
+
+// The submapper nes.lua's report names for the board it found ("4 (MMC3),
+// submapper 1"), 0 when it names none.
+int reported_submapper(const std::string& out);
+
+// Whether a dumped image holds the cartridge's PRG and CHR with that header.
+bool is_dump_of(const std::vector<uint8_t>& dumped, const std::vector<uint8_t>& cartridge, const Nes2Header& header);
+
+// A dumped image against the cartridge's: the same PRG and CHR after the
+// header, and the header's fields those expected.
+void expect_nes_dump(const std::vector<uint8_t>& dumped, const std::vector<uint8_t>& cartridge,
+                     const Nes2Header& header, const std::string& out);

@@ -27,7 +27,7 @@ TEST(EveryProgram, DumpsACartridgeAndACard) {
             const std::string out = run_session(*runner, mount, dump_command("nes.lua", "4 game.nes"));
             const auto dumped = work_file(mount, "game.nes");
             ASSERT_TRUE(dumped) << out;
-            EXPECT_TRUE(*dumped == cartridge) << out;
+            expect_nes_dump(*dumped, cartridge, dumped_header(4, 128, 128, true, false), out);
         }
         {
             // A board named, not numbered, with RAM in four banks.
@@ -41,7 +41,9 @@ TEST(EveryProgram, DumpsACartridgeAndACard) {
                                                     dump_command("sram.lua", "backup game.sav MMC5"));
             const auto dumped = work_file(mount, "game.nes");
             ASSERT_TRUE(dumped) << out;
-            EXPECT_TRUE(*dumped == devsim_test::make_ines(5, 256, 128, true)) << out;
+            Nes2Header header = dumped_header(5, 256, 128, true, false);
+            header.prg_nvram = 0x8000;
+            expect_nes_dump(*dumped, devsim_test::make_ines(5, 256, 128, true), header, out);
             const auto save = work_file(mount, "game.sav");
             ASSERT_TRUE(save) << out;
             EXPECT_EQ(save->size(), 0x8000u) << out;

@@ -1,6 +1,6 @@
 // nes.lua against the emulated boards: every mapper it knows, cartridges of
 // the sizes that stress the size detection, dumped and compared byte for
-// byte with the image the emulator serves, header included.
+// byte with the image the emulator serves, the header read field by field.
 
 #include <gtest/gtest.h>
 
@@ -30,13 +30,16 @@ struct Cartridge {
     // What the user answers instead of the mapper number: a board or chip.
     const char* answer = nullptr;
     // Served with a NES 2.0 header when any of these is set: the variant and
-    // the RAM the emulator gives the board. The dump writes an iNES header,
-    // the battery bit set when RAM answers.
+    // the RAM the emulator gives the board. The dump's header has the
+    // variant, and the RAM it finds (see header_of).
     int submapper = 0;
     uint32_t prg_ram = 0;
     uint32_t prg_nvram = 0;
     // Console lines run before the dump: registers left as a game left them.
     const char* before = "";
+    // PRG RAM the dump's header gives, when not what the emulator serves
+    // (-1): RAM inside the mapper chip, or none where the save is an EEPROM.
+    int header_ram = -1;
 };
 
 bool nes2(const Cartridge& c) { return c.submapper != 0 || c.prg_ram != 0 || c.prg_nvram != 0; }
@@ -72,6 +75,20 @@ std::vector<uint8_t> served(const Cartridge& c, std::vector<uint8_t> image) {
     return file;
 }
 
+// The NES 2.0 header the dump writes: the submapper of the board it found,
+// and all the PRG RAM it finds as battery-backed RAM (it cannot tell the
+// parts apart); mapper 30's battery bit stands for its flash.
+Nes2Header header_of(const Cartridge& c, int submapper) {
+    uint32_t ram = c.prg_ram + c.prg_nvram;
+    if (ram == 0 && c.battery && c.mapper != 30) ram = 0x2000;
+    if (c.header_ram >= 0) ram = static_cast<uint32_t>(c.header_ram);
+    Nes2Header h = dumped_header(c.mapper, c.prg_kib, c.chr_kib, false, c.vertical);
+    h.submapper = submapper;
+    h.prg_nvram = ram;
+    h.battery = ram != 0 || c.battery;
+    return h;
+}
+
 std::string answer_for(const Cartridge& c) {
     return (c.answer ? std::string(c.answer) : std::to_string(c.mapper)) + " game.nes" + (c.vertical ? " v" : "");
 }
@@ -82,16 +99,22 @@ TEST_P(FamicomDump, ImageEqualsTheCartridge) {
     REQUIRE_FUSE();
     const Cartridge& c = GetParam();
     const std::vector<uint8_t> image = image_of(c);
-    DevsimMount mount(served(c, image), "cart.nes");
+    CountedMount counted(served(c, image), "cart.nes");
+    const DevsimMount& mount = counted.mount;
     ASSERT_TRUE(mount.ok()) << mount.error();
     copy_scripts(mount);
 
-    const std::string out = run_session(*linux_program(), mount, std::string(c.before) + dump_command("nes.lua", answer_for(c)));
+    std::string traffic;
+    const std::string out =
+        run_counted(*linux_program(), counted, std::string(c.before) + dump_command("nes.lua", answer_for(c)), traffic);
 
     const auto dumped = work_file(mount, "game.nes");
     ASSERT_TRUE(dumped) << out;
-    ASSERT_EQ(dumped->size(), image.size()) << out;
-    EXPECT_TRUE(*dumped == image) << "the dump differs from the cartridge image\n" << out;
+    const int submapper = reported_submapper(out);
+    expect_nes_dump(*dumped, image, header_of(c, submapper), out);
+    EXPECT_EQ(report_value(out, "Header"),
+              "NES 2.0, mapper " + std::to_string(c.mapper) + "." + std::to_string(submapper))
+        << out;
 
     EXPECT_EQ(report_value(out, "Mapper").substr(0, std::to_string(c.mapper).size() + 1), std::to_string(c.mapper) + " ")
         << out;
@@ -103,12 +126,23 @@ TEST_P(FamicomDump, ImageEqualsTheCartridge) {
     else
         EXPECT_NE(report_value(out, "CHR RAM"), "") << out;
     EXPECT_EQ(report_value(out, "ROM CRC-32").substr(0, 8), crc_text(image, 16)) << out;
-    // Mapper 30's battery bit is its flash, not RAM.
-    EXPECT_EQ(report_value(out, "PRG RAM") == "none", (image[6] & 0x02) == 0 || c.mapper == 30) << out;
+    // The report's count of the dump's traffic is the device's own.
+    if (std::string(c.before).empty()) {
+        EXPECT_EQ(report_value(out, "Device"), traffic) << out;
+    }
+    // Mapper 30's battery bit is its flash, Bandai's an EEPROM, not RAM.
+    EXPECT_EQ(report_value(out, "PRG RAM") == "none",
+              (image[6] & 0x02) == 0 || c.mapper == 30 || !report_value(out, "EEPROM").empty())
+        << out;
     // RAM in banks is found and counted, for the header's RAM size.
     if (c.prg_ram + c.prg_nvram > 0x2000) {
         const std::string kib = std::to_string((c.prg_ram + c.prg_nvram) / 1024) + " KiB in ";
         EXPECT_EQ(report_value(out, "PRG RAM").substr(0, kib.size()), kib) << out;
+    }
+    // Boards that tell their wiring or variant by trying say which they found.
+    const std::string wiring = report_value(out, "Wiring") + report_value(out, "Registers");
+    if (c.submapper != 0 && !wiring.empty()) {
+        EXPECT_NE(wiring.find("submapper " + std::to_string(c.submapper) + ")"), std::string::npos) << out;
     }
     if (c.mapper == 185) {
         EXPECT_EQ(report_value(out, "CHR enable").substr(0, 7), "value " + std::to_string(c.submapper - 4)) << out;
@@ -188,9 +222,115 @@ const Cartridge kCartridges[] = {
     {"unrom512_256k", 30, 256, 0, false, false},
     {"unrom512_512k_flash", 30, 512, 0, true, false, 0, false, "UNROM-512-F"},
     {"tqrom_left_with_chr_ram_in", 119, 128, 64, false, false, 0, false, nullptr, 0, 0, 0, "w 8000 0\nw 8001 40\n"},
+    // The Japanese makers' chips, each wiring and variant the dump tells
+    // apart by its own submapper. The Taito X1 chips hold their RAM inside,
+    // so their images carry the battery bit.
+    {"vrc1_64k_chr_64k", 75, 64, 64, false, false, 0, false, "VRC1"},
+    {"vrc1_128k_chr_128k", 75, 128, 128, false, false},
+    {"vrc4a_128k_chr_128k", 21, 128, 128, false, false, 0, false, nullptr, 1},
+    {"vrc4c_256k_chr_512k", 21, 256, 512, false, false, 0, false, "VRC4c", 2},
+    {"vrc2a_128k_chr_64k", 22, 128, 64, false, false, 0, false, "VRC2a"},
+    {"vrc2a_128k_chr_128k", 22, 128, 128, false, true},
+    {"vrc4f_128k_chr_128k", 23, 128, 128, false, false, 0, false, nullptr, 1},
+    {"vrc4e_256k_chr_256k", 23, 256, 256, false, false, 0, false, "VRC4e", 2},
+    {"vrc2b_128k_chr_128k", 23, 128, 128, false, false, 0, false, nullptr, 3},
+    {"vrc4b_256k_chr_256k", 25, 256, 256, false, false, 0, false, nullptr, 1},
+    {"vrc4d_128k_chr_128k", 25, 128, 128, false, false, 0, false, nullptr, 2},
+    {"vrc2c_256k_chr_128k", 25, 256, 128, false, false, 0, false, nullptr, 3},
+    {"vrc3_64k", 73, 64, 0, false, false},
+    {"vrc3_128k", 73, 128, 0, false, false, 0, false, "VRC3"},
+    {"vrc6a_128k_chr_128k", 24, 128, 128, false, false, 0, false, "VRC6"},
+    {"vrc6a_256k_chr_256k_battery", 24, 256, 256, true, false},
+    {"vrc6b_256k_chr_256k", 26, 256, 256, false, false},
+    {"vrc7_512k_chr_ram", 85, 512, 0, true, false, 0, false, "VRC7"},
+    {"vrc7a_128k_chr_128k", 85, 128, 128, false, false, 0, false, nullptr, 2},
+    {"vrc7b_256k_chr_128k", 85, 256, 128, false, false, 0, false, nullptr, 1},
+    {"namco163_128k_chr_128k", 19, 128, 128, false, false, 0, false, "163"},
+    {"namco163_512k_chr_256k_battery", 19, 512, 256, true, false, 0, false, "Namco 163"},
+    {"namco175_128k_chr_128k_battery", 210, 128, 128, false, false, 0, false, "175", 1, 0, 0x800},
+    {"namco340_256k_chr_128k", 210, 256, 128, false, true, 0, false, "340", 2},
+    {"sunsoft1_16k_chr_16k", 184, 16, 16, false, false},
+    {"sunsoft1_32k_chr_32k", 184, 32, 32, false, false, 0, false, "Sunsoft-1"},
+    {"sunsoft2_64k_chr_32k", 89, 64, 32, false, false},
+    {"sunsoft2_128k_chr_128k", 89, 128, 128, false, false, 0, false, "Sunsoft-2"},
+    {"sunsoft2_93_64k", 93, 64, 0, false, false},
+    {"sunsoft2_93_128k", 93, 128, 0, false, true},
+    {"sunsoft3_64k_chr_64k", 67, 64, 64, false, false},
+    {"sunsoft3_128k_chr_128k", 67, 128, 128, false, false, 0, false, "Sunsoft-3"},
+    {"sunsoft4_128k_chr_128k", 68, 128, 128, false, false},
+    {"sunsoft4_256k_chr_256k_battery", 68, 256, 256, true, false, 0, false, "Sunsoft-4"},
+    {"fme7_128k_chr_128k", 69, 128, 128, false, false, 0, false, "FME-7"},
+    {"sunsoft5b_512k_chr_256k_battery", 69, 512, 256, true, false, 0, false, "5B"},
+    {"bandai_16_128k_chr_128k", 16, 128, 128, false, false},
+    {"bandai_fcg_128k_chr_128k", 16, 128, 128, false, false, 0, false, "FCG-1", 4},
+    {"bandai_lz93d50_256k_chr_256k", 16, 256, 256, false, false, 0, false, nullptr, 5},
+    {"bandai_153_512k_battery", 153, 512, 0, true, false},
+    {"bandai_159_128k_chr_128k", 159, 128, 128, false, false},
+    {"bandai_159_eeprom_128k_chr_128k", 159, 128, 128, true, false, 0, false, "X24C01", 0, 0, 0, "", 0},
+    {"bandai_lz93d50_eeprom_128k_chr_128k", 16, 128, 128, true, false, 0, false, "LZ93D50", 5, 0, 0x100, "", 0},
+    {"bandai_70_64k_chr_64k", 70, 64, 64, false, false},
+    {"bandai_70_256k_chr_128k", 70, 256, 128, false, false},
+    {"bandai_152_64k_chr_64k", 152, 64, 64, false, false},
+    {"bandai_152_128k_chr_128k", 152, 128, 128, false, false},
+    {"ss88006_128k_chr_128k", 18, 128, 128, false, false, 0, false, "SS88006"},
+    {"ss88006_512k_chr_256k_battery", 18, 512, 256, true, false},
+    {"jf17_64k_chr_32k", 72, 64, 32, false, false},
+    {"jf17_128k_chr_128k", 72, 128, 128, false, false, 0, false, "JF-17"},
+    {"jf16_128k_chr_128k", 78, 128, 128, false, false, 0, false, "JF-16", 1},
+    {"irem_if12_128k_chr_128k", 78, 128, 128, false, true, 0, false, nullptr, 3},
+    {"jf13_128k_chr_64k", 86, 128, 64, false, false},
+    {"jf13_32k_chr_16k", 86, 32, 16, false, false},
+    {"jaleco_87_16k_chr_8k", 87, 16, 8, false, false},
+    {"jaleco_87_32k_chr_32k", 87, 32, 32, false, false},
+    {"jf19_128k_chr_64k", 92, 128, 64, false, false},
+    {"jf19_256k_chr_128k", 92, 256, 128, false, false},
+    {"jaleco_101_16k_chr_16k", 101, 16, 16, false, false},
+    {"jaleco_101_32k_chr_64k", 101, 32, 64, false, false},
+    {"jf11_32k_chr_16k", 140, 32, 16, false, false},
+    {"jf14_128k_chr_128k", 140, 128, 128, false, false},
+    {"tc0190_128k_chr_128k", 33, 128, 128, false, false},
+    {"tc0190_256k_chr_256k", 33, 256, 256, false, false},
+    {"tc0690_128k_chr_128k", 48, 128, 128, false, false},
+    {"tc0690_256k_chr_256k", 48, 256, 256, false, false},
+    {"x1_005_128k_chr_128k", 80, 128, 128, true, false, 0, false, "X1-005", 0, 0, 0, "", 128},
+    {"x1_005_207_128k_chr_128k", 207, 128, 128, true, false, 0, false, nullptr, 0, 0, 0, "", 128},
+    {"x1_017_128k_chr_128k", 82, 128, 128, true, false, 0, false, "X1-017"},
+    {"x1_017_128k_chr_256k", 82, 128, 256, true, false},
+    {"g101_128k_chr_128k", 32, 128, 128, false, false, 0, false, "G-101"},
+    {"g101_single_screen_256k_chr_128k", 32, 256, 128, false, false, 0, false, nullptr, 1},
+    {"h3001_128k_chr_128k", 65, 128, 128, false, false},
+    {"h3001_256k_chr_256k", 65, 256, 256, false, false},
+    {"irem_77_128k_chr_32k", 77, 128, 32, false, false},
+    {"irem_77_64k_chr_16k", 77, 64, 16, false, false},
+    {"tam_s1_128k", 97, 128, 0, false, false},
+    {"tam_s1_256k", 97, 256, 0, false, true, 0, false, "TAM-S1"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Boards, FamicomDump, ::testing::ValuesIn(kCartridges),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A VRC4 whose CHR is too small to show the bank the wiring test loads
+// (16 KiB: bank 16 is bank 0 again) cannot tell its wiring: the user is
+// asked, and the answer is what the dump uses.
+TEST(FamicomDumpVrc, WiringNotToldIsAsked) {
+    REQUIRE_FUSE();
+    devsim_test::Nes2Extras extras;
+    extras.submapper = 2;
+    const std::vector<uint8_t> image = devsim_test::make_ines(21, 128, 16, false);
+    std::vector<uint8_t> file = devsim_test::make_nes2(21, 128, 16, extras);
+    DevsimMount mount(file, "cart.nes");
+    ASSERT_TRUE(mount.ok()) << mount.error();
+    copy_scripts(mount);
+
+    const std::string out = run_session(*linux_program(), mount, dump_command("nes.lua", "21 game.nes") + "vrc4c\n");
+
+    EXPECT_NE(out.find("did not tell the board's wiring of mapper 21 apart"), std::string::npos) << out;
+    const auto dumped = work_file(mount, "game.nes");
+    ASSERT_TRUE(dumped) << out;
+    Nes2Header header = dumped_header(21, 128, 16, false, false);
+    header.submapper = 2;
+    expect_nes_dump(*dumped, image, header, out);
+    EXPECT_EQ(report_value(out, "Wiring"), "VRC4c (submapper 2)") << out;
+}
 
 }  // namespace

@@ -17,11 +17,13 @@ TEST_P(HuCardDump, ImageEqualsTheCard) {
     REQUIRE_FUSE();
     const uint32_t kib = GetParam();
     const std::vector<uint8_t> rom = devsim_test::make_hucard(kib);
-    DevsimMount mount(rom, "card.pce");
+    CountedMount counted(rom, "card.pce");
+    const DevsimMount& mount = counted.mount;
     ASSERT_TRUE(mount.ok()) << mount.error();
     copy_scripts(mount);
 
-    const std::string out = run_session(*linux_program(), mount, dump_command("pce.lua", "game.pce"));
+    std::string traffic;
+    const std::string out = run_counted(*linux_program(), counted, dump_command("pce.lua", "game.pce"), traffic);
 
     const auto dumped = work_file(mount, "game.pce");
     ASSERT_TRUE(dumped) << out;
@@ -29,6 +31,7 @@ TEST_P(HuCardDump, ImageEqualsTheCard) {
     EXPECT_TRUE(*dumped == rom) << "the dump differs from the card\n" << out;
     EXPECT_EQ(report_value(out, "HuCard").substr(0, std::to_string(kib).size() + 4), std::to_string(kib) + " KiB");
     EXPECT_EQ(report_value(out, "CRC-32"), crc_text(rom)) << out;
+    EXPECT_EQ(report_value(out, "Device"), traffic) << out;
 }
 
 // Repeated (128, 256, 512), split (384), three quarters (768), the whole

@@ -137,6 +137,7 @@ struct Answer {
     const char* input;    // what follows "do nes.lua"
     const char* message;  // part of what the script says
     const char* written;  // the image file it writes, or nullptr
+    bool ines1 = false;   // the old header asked for
 };
 
 class NesAnswer : public ::testing::TestWithParam<Answer> {};
@@ -157,7 +158,11 @@ TEST_P(NesAnswer, IsTakenOrTurnedDown) {
         const auto file = work_file(mount, name);
         EXPECT_EQ(file.has_value(), expected) << name << "\n" << out;
         if (expected && file) {
-            EXPECT_TRUE(*file == image) << out;
+            // The old header is the one the emulator's image carries.
+            if (a.ines1)
+                EXPECT_TRUE(*file == image) << out;
+            else
+                expect_nes_dump(*file, image, dumped_header(0, 32, 8, false, false), out);
         }
     }
 }
@@ -166,11 +171,12 @@ const Answer kAnswers[] = {
     {"mapper_alone_writes_cart_nes", "0\n", "ROM CRC-32", "cart.nes"},
     {"quoted_name_with_a_blank", "0 \"my game.nes\" h\n", "ROM CRC-32", "my game.nes"},
     {"board_name_with_maker_and_revision", "nes-nrom-256-04 game.nes\n", "ROM CRC-32", "game.nes"},
-    {"question_mark_lists_and_asks_again", "?\n0 game.nes\n", "Namco:\n   76  NAMCOT-3446", "game.nes"},
+    {"question_mark_lists_and_asks_again", "?\n0 game.nes\n", "Namco:\n   19  Namco 163", "game.nes"},
     {"chr_that_no_value_switches", "185 game.nes\n", "This is not a mapper 185 board", nullptr},
     {"unknown_mapper", "200 game.nes\n", "Mapper 200 is not one this dumper knows", nullptr},
     {"unknown_name", "SZROM game.nes\n", "\"SZROM\" is not a mapper number, board or chip", nullptr},
     {"two_names", "0 game.nes other.nes\n", "What is \"other.nes\"?", nullptr},
+    {"ines1_last_word", "0 game.nes ines1\n", "Header      iNES, mapper 0", "game.nes", true},
     {"empty_line", "\n", "No answer: nothing was dumped.", nullptr},
     {"folder_missing", "0 missing/game.nes\n", "Cannot create missing/game.nes.tmp-", nullptr},
     {"end_of_input", "", "No answer: nothing was dumped.", nullptr},

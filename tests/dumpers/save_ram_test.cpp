@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "dump_session.h"
 #include "files.h"
 #include "test_images.h"
@@ -28,6 +30,10 @@ struct BatteryBoard {
     uint32_t prg_ram;    // RAM on the board beside the battery-backed part
     uint32_t prg_nvram;  // 0 with prg_ram 0: the iNES battery bit, 8 KiB
     size_t save;         // bytes the .sav holds
+    // PRG RAM the dump's header gives, when not the whole save: a save in
+    // an EEPROM or inside the mapper chip is no RAM the dump finds at 6000
+    // (-1: the save's size).
+    int header_ram = -1;
 };
 
 class SaveRoundTrip : public ::testing::TestWithParam<BatteryBoard> {};
@@ -63,7 +69,12 @@ TEST_P(SaveRoundTrip, SaveGoesInSurvivesADumpAndComesBackOut) {
     EXPECT_TRUE(*backup == save) << out;
     const auto dumped = work_file(mount, "game.nes");
     ASSERT_TRUE(dumped) << out;
-    EXPECT_TRUE(*dumped == image) << out;
+    // Every byte of RAM the dump finds is kept by the battery as far as the
+    // header can tell.
+    Nes2Header header = dumped_header(b.mapper, b.prg_kib, b.chr_kib, true, false);
+    header.submapper = reported_submapper(out);
+    header.prg_nvram = static_cast<uint32_t>(b.header_ram >= 0 ? static_cast<size_t>(b.header_ram) : b.save);
+    expect_nes_dump(*dumped, image, header, out);
 }
 
 // The boards that keep saves: none (plain RAM), MMC1 with one to four RAM
@@ -81,6 +92,23 @@ const BatteryBoard kBatteryBoards[] = {
     {"mmc5_ewrom", 5, "EWROM", 256, 128, 0, 0, 0x8000, 0x8000},
     {"mmc4", 10, "10", 128, 64, 0, 0, 0, 0x2000},
     {"tksrom", 118, "TKSROM", 256, 128, 0, 0, 0, 0x2000},
+    // The Japanese makers' boards: RAM behind a chip's enable, keys or
+    // write protect; the Namco 163's save also holds its chip's 128 bytes;
+    // Bandai's LZ93D50 keeps it in a serial EEPROM.
+    {"vrc4c", 21, "21", 128, 128, 2, 0, 0x2000, 0x2000},
+    {"vrc6", 24, "VRC6", 128, 128, 0, 0, 0, 0x2000},
+    {"vrc7", 85, "85", 128, 128, 2, 0, 0x2000, 0x2000},
+    {"namco163", 19, "163", 128, 128, 0, 0, 0x2000, 0x2080, 0x2000},
+    {"namco175", 210, "175", 128, 128, 1, 0, 0x800, 0x800},
+    {"sunsoft4", 68, "68", 128, 128, 0, 0, 0, 0x2000},
+    {"fme7", 69, "FME-7", 128, 128, 0, 0, 0, 0x2000},
+    {"bandai153", 153, "153", 512, 0, 0, 0, 0, 0x2000},
+    {"ss88006", 18, "SS88006", 128, 128, 0, 0, 0, 0x2000},
+    {"x1_005", 80, "X1-005", 128, 128, 0, 0, 0, 0x80},
+    {"x1_017", 82, "X1-017", 128, 128, 0, 0, 0, 0x1400, 0x2000},
+    {"lz93d50_24c02", 16, "LZ93D50", 256, 256, 5, 0, 0x100, 0x100, 0},
+    {"bandai_16_24c02", 16, "16", 128, 128, 0, 0, 0x100, 0x100, 0},
+    {"lz93d50_x24c01", 159, "159", 128, 128, 0, 0, 0x80, 0x80, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Boards, SaveRoundTrip, ::testing::ValuesIn(kBatteryBoards),
@@ -108,6 +136,33 @@ TEST(SaveRam, BankedRamRefusesASaveOfOneBank) {
     const auto backup = work_file(mount, "out.sav");
     ASSERT_TRUE(backup) << out;
     EXPECT_TRUE(*backup == save) << out;
+}
+
+// A Namco 163 board without PRG RAM keeps its save in the chip's 128 bytes
+// alone: the .sav holds just those, and a dump between leaves them. The
+// dump cannot tell that RAM is battery-backed, so only the ROM is compared.
+TEST(SaveRam, Namco163ChipRamAloneRoundTrips) {
+    REQUIRE_FUSE();
+    devsim_test::Nes2Extras extras;
+    extras.submapper = 2;
+    DevsimMount mount(devsim_test::make_nes2(19, 128, 128, extras), "cart.nes");
+    ASSERT_TRUE(mount.ok()) << mount.error();
+    copy_scripts(mount);
+    const std::vector<uint8_t> save = a_save(0x80);
+    devsim_test::write_bytes(mount.work() + "/in.sav", save);
+
+    const std::string out = run_session(*linux_program(), mount,
+                                        dump_command("sram.lua", "restore in.sav 163") +
+                                            dump_command("nes.lua", "163 game.nes") +
+                                            dump_command("sram.lua", "backup out.sav 163"));
+
+    const auto backup = work_file(mount, "out.sav");
+    ASSERT_TRUE(backup) << out;
+    EXPECT_TRUE(*backup == save) << out;
+    const std::vector<uint8_t> image = devsim_test::make_ines(19, 128, 128, false);
+    const auto dumped = work_file(mount, "game.nes");
+    ASSERT_TRUE(dumped) << out;
+    EXPECT_TRUE(std::equal(image.begin() + 16, image.end(), dumped->begin() + 16, dumped->end())) << out;
 }
 
 // Written and read back with the console's own commands, so the scripts'

@@ -22,10 +22,13 @@ namespace {
 
 const char kTraced[] = "openat,read,write,close,rename,renameat,renameat2,unlink";
 
-// The program under strace, with inject added to its options.
+// The program under strace, with inject added to its options. A sanitizer
+// build's leak checker traces the program itself, which it cannot do under
+// strace, so it is switched off for the traced program only.
 std::shared_ptr<CaldrinRunner> traced_program(const TempDir& dir, const std::string& options) {
     const std::string wrapper = dir.file("traced-" + std::to_string(std::hash<std::string>{}(options)));
-    write_file(wrapper, "#!/bin/sh\nexec strace -f -qq -y " + options + " -e trace=" + kTraced + " " +
+    write_file(wrapper, "#!/bin/sh\nASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"\n"
+                        "export ASAN_OPTIONS\nexec strace -f -qq -y " + options + " -e trace=" + kTraced + " " +
                             CALDRIN_PROGRAM + " \"$@\"\n");
     ::chmod(wrapper.c_str(), 0755);
     return make_linux_runner(wrapper);
@@ -57,6 +60,7 @@ TEST(SignalledDump, ImageNameHoldsTheOlderOrTheWholeNewImage) {
     if (run_program({"strace", "-qq", "-o", "/dev/null", "true"}, "").status != 0)
         GTEST_SKIP() << "SIGNAL TEST SKIPPED: strace cannot trace here (missing, or ptrace refused)";
     const std::vector<uint8_t> image = devsim_test::make_ines(0, 32, 8);
+    const Nes2Header header = dumped_header(0, 32, 8, false, false);
     const std::vector<uint8_t> older(0x4000, 0x55);
     TempDir dir;
     const std::string log = dir.file("calls.log");
@@ -87,7 +91,7 @@ TEST(SignalledDump, ImageNameHoldsTheOlderOrTheWholeNewImage) {
 
             const auto after = work_file(mount, "game.nes");
             ASSERT_TRUE(after) << r.out;
-            EXPECT_TRUE(*after == older || *after == image) << after->size() << " bytes\n" << r.out;
+            EXPECT_TRUE(*after == older || is_dump_of(*after, image, header)) << after->size() << " bytes\n" << r.out;
             for (const auto& entry : std::filesystem::directory_iterator(mount.work())) {
                 const std::string name = entry.path().filename().string();
                 EXPECT_TRUE(name == "game.nes" || name.size() < 4 || name.compare(name.size() - 4, 4, ".nes") != 0)

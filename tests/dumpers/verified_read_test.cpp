@@ -151,4 +151,61 @@ const BanksCase kBanks[] = {
 INSTANTIATE_TEST_SUITE_P(Memories, ScriptedBanks, ::testing::ValuesIn(kBanks),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The memory test on scripted memory: ten bytes that take writes or not,
+// the first read maybe wrong. Prints whether it is RAM, what the memory
+// holds afterwards and the reads it took, or the stop.
+const char kRamTest[] = R"(local ram = require "dump_ram"
+local read = require "dump_read"
+local takes, volatile, misread = %s, %s, %s
+local cells, reads = "00112233445566778899", 0
+fd_CpuReadAscii = function(address, length)
+    reads = reads + 1
+    if misread and reads == 1 then return 0, "FF112233445566778899" end
+    return 0, cells
+end
+fd_CpuWriteAscii = function(address, hex) if takes then cells = hex end end
+local ok, message = read.catch(function()
+    local is_ram = ram.test("RAM test at 6000", 0x6000, nil, volatile)
+    print(string.format("ram %%s, holds %%s, %%d reads", tostring(is_ram), cells, reads))
+end)
+if not ok then print("stop: " .. message) end
+)";
+
+struct RamCase {
+    const char* name;
+    const char* takes;
+    const char* volatile_memory;
+    const char* misread;
+    const char* expected;
+};
+
+class ScriptedRamTest : public ::testing::TestWithParam<RamCase> {};
+
+TEST_P(ScriptedRamTest, PutsBackWhatItFound) {
+    const RamCase& c = GetParam();
+    TempDir dir;
+    char script[2048];
+    std::snprintf(script, sizeof script, kRamTest, c.takes, c.volatile_memory, c.misread);
+    write_file(dir.file("ram.lua"), script);
+
+    const ProgramResult r = linux_program()->run({}, "do ram.lua\n", dir.path());
+
+    EXPECT_NE(r.out.find(std::string("\n-") + c.expected + "\n"), std::string::npos) << r.out;
+}
+
+// What a battery RAM holds is read twice before anything is written over
+// it; memory that forgets it at power-off is read once, and a wrong first
+// read of it does not stop the dump.
+const RamCase kRamCases[] = {
+    {"ram", "true", "false", "false", "ram true, holds 00112233445566778899, 4 reads"},
+    {"rom", "false", "false", "false", "ram false, holds 00112233445566778899, 3 reads"},
+    {"ram_first_read_wrong", "true", "false", "true", "ram true, holds 00112233445566778899, 5 reads"},
+    {"volatile_rom", "false", "true", "false", "ram false, holds 00112233445566778899, 2 reads"},
+    {"volatile_rom_first_read_wrong", "false", "true", "true", "ram false, holds 00112233445566778899, 3 reads"},
+    {"volatile_ram", "true", "true", "false", "ram true, holds 00112233445566778899, 3 reads"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Memories, ScriptedRamTest, ::testing::ValuesIn(kRamCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

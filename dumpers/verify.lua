@@ -1,0 +1,171 @@
+-- Checks an image file against the dump databases: a Famicom/NES .nes, a
+-- PC Engine .pce or a battery RAM .sav. Run it with "do dumpers/verify.lua";
+-- it needs no dumper. The file itself is only read: a corrected header goes
+-- into a copy beside it.
+
+local console = require "dump_console"
+local file = require "dump_file"
+local read = require "dump_read"
+local crc32 = require "dump_crc32"
+local bytes_crc = require "dump_crc32_bytes"
+local databases = require "dump_databases"
+local header = require "dump_nes_header"
+local known = require "dump_known"
+
+local HEADER = 16
+local TRAINER = 512
+-- Copiers put 512 bytes before a HuCard's image; cards come in 8 KiB steps.
+local COPIER_HEADER = 512
+
+-- Labels in the column the verdict line uses ("Verified    ...").
+local function report(rows)
+    for _, row in ipairs(rows) do print(string.format("%-12s%s", row[1], row[2])) end
+end
+
+-- The largest image taken: well past any cartridge or card, short of what
+-- would make the whole file a burden to hold.
+local LARGEST = 64 * 1024 * 1024
+
+local function read_whole(name)
+    local handle, why = io.open(name, "rb")
+    if not handle then return nil, why end
+    local size = handle:seek("end")
+    if not size or size > LARGEST then
+        handle:close()
+        return nil, "larger than any image, 64 MiB at most"
+    end
+    handle:seek("set")
+    local bytes = handle:read("*a")
+    handle:close()
+    return bytes
+end
+
+local function hex_of(bytes)
+    return (bytes:gsub(".", function(c) return string.format("%02X", c:byte()) end))
+end
+
+-- The header fields that differ, as "mapper 1.0 (database 4.0)".
+local function differences(have, want)
+    local list = {}
+    local function compare(label, a, b)
+        if a ~= b then list[#list + 1] = string.format("%s %s (database %s)", label, tostring(a), tostring(b)) end
+    end
+    if not have.nes2 then list[#list + 1] = "iNES, not NES 2.0" end
+    compare("mapper", header.mapper_text(have), header.mapper_text(want))
+    compare("PRG ROM", have.prg_size, want.prg_size)
+    compare("CHR ROM", have.chr_size, want.chr_size)
+    compare("mirroring", known.mirroring_text(have), known.mirroring_text(want))
+    compare("battery", have.battery, want.battery)
+    if have.nes2 then
+        compare("PRG RAM", have.prg_ram, want.prg_ram)
+        compare("PRG NVRAM", have.prg_nvram, want.prg_nvram)
+        compare("CHR RAM", have.chr_ram, want.chr_ram)
+        compare("CHR NVRAM", have.chr_nvram, want.chr_nvram)
+        compare("timing", have.timing, want.timing)
+        compare("console", have.console, want.console)
+    end
+    if #list == 0 then list[1] = "other bytes" end
+    return table.concat(list, ", ")
+end
+
+-- The header part of a .nes check: rows, and the corrected header or nil.
+local function check_header(set, head, rom_crc, rom_size, has_trainer, misc)
+    local entry = databases.header_entry_for_rom(set, crc32.hex(rom_crc), rom_size)
+    if not entry then return { { "Header", "the header database does not know this ROM" } } end
+    local want = header.from_entry(entry)
+    want.trainer = has_trainer
+    if not misc then want.misc_roms = 0 end
+    local expected = header.nes2(want)
+    if expected == hex_of(head) then return { { "Header", "agrees with the header database" } } end
+    local have = header.read(hex_of(head))
+    return { { "Header", "differs from the header database: " .. differences(have, header.read(expected)) } },
+        expected
+end
+
+local function check_nes(name, bytes, set, rows)
+    local fields = header.read(hex_of(bytes:sub(1, HEADER)))
+    if not fields then
+        print(name .. " does not start with an NES header.")
+        return
+    end
+    local start = HEADER + 1
+    if fields.trainer then start = start + TRAINER end
+    local rom = bytes:sub(start)
+    local rom_crc = bytes_crc.of(rom)
+    rows[#rows + 1] = { "ROM CRC-32", crc32.hex(rom_crc) .. " (without the header" ..
+        (fields.trainer and " and the trainer)" or ")") }
+    rows[#rows + 1] = { "ROM size", string.format("%d bytes", #rom) }
+    local corrected
+    if databases.has(set, "header") then
+        local header_rows
+        header_rows, corrected = check_header(set, bytes:sub(1, HEADER), rom_crc, #rom, fields.trainer,
+            #rom > fields.prg_size + fields.chr_size)
+        for _, row in ipairs(header_rows) do rows[#rows + 1] = row end
+    end
+    report(rows)
+    local verdict = known.verdict(set, rom_crc, #rom, true)
+    if verdict then print(verdict) end
+    if not corrected then return end
+    local copy = name:gsub("%.[nN][eE][sS]$", "") .. ".fixed.nes"
+    local words = console.ask(string.format("Write a corrected copy %s? [y/n] ", copy))
+    if not words or (words[1] or ""):lower() ~= "y" then
+        print(copy .. " was not written.")
+        return
+    end
+    local ok, why = read.catch(function() file.replace_bytes(copy, read.bytes(corrected) .. bytes:sub(HEADER + 1)) end)
+    if ok then
+        print(string.format("Wrote %s, %d bytes; %s is as it was.", copy, #bytes, name))
+    else
+        print(string.format("%s was not written: %s", copy, why))
+    end
+end
+
+local function check_plain(bytes, set, rows, skip, note)
+    local image = bytes:sub(skip + 1)
+    local crc = bytes_crc.of(image)
+    rows[#rows + 1] = { "CRC-32", crc32.hex(crc) .. (note or "") }
+    rows[#rows + 1] = { "Size", string.format("%d bytes", #image) }
+    report(rows)
+    local verdict = known.verdict(set, crc, #image)
+    if verdict then print(verdict) end
+end
+
+local function main()
+    print("Image file check against the dump databases")
+    print("Answer with a .nes, .pce or .sav file.")
+    local words = console.ask("File: ")
+    if not words or #words == 0 then
+        print("No answer: nothing was checked.")
+        return
+    end
+    if #words > 1 then
+        print("One file name, please (put it in double quotes if it holds blanks). Nothing was checked.")
+        return
+    end
+    local name = words[1]
+    local kind = (name:match("%.(%w+)$") or ""):lower()
+    if kind ~= "nes" and kind ~= "pce" and kind ~= "sav" then
+        print(name .. " is not a .nes, .pce or .sav file: nothing was checked.")
+        return
+    end
+    local bytes, why = read_whole(name)
+    if not bytes then
+        print(string.format("%s cannot be read (%s).", name, tostring(why)))
+        return
+    end
+    local set = known.open()
+    if not known.any(set) then
+        print(string.format("No dump databases found: put their *.dat and *.xml files in %s, or in the folder" ..
+            " CALDRIN_DATS names.", databases.folders()[1]))
+    end
+    local rows = { { "File", string.format("%s, %d bytes", name, #bytes) } }
+    if kind == "nes" then
+        check_nes(name, bytes, set, rows)
+    elseif kind == "pce" and #bytes % 8192 == COPIER_HEADER then
+        check_plain(bytes, set, rows, COPIER_HEADER, " (without the 512-byte copier header)")
+    else
+        check_plain(bytes, set, rows, 0)
+    end
+end
+
+main()

@@ -1,0 +1,98 @@
+-- Namco's mapper chips with eight 1 KiB CHR registers at 0x8000-0xBFFF
+-- (one per 0x800) and 8 KiB PRG registers at 0xE000, 0xE800 and 0xF000.
+-- See dump_famicom for the form.
+--   19  Namco 163 (and 129): CHR bank values 0xE0-0xFF show the console's
+--       nametable RAM unless 0xE800 bits 6 and 7 say ROM, so the dump sets
+--       them. 0xF800 is the write protect of the 8 KiB PRG RAM (0x40: all
+--       writable) and also the address port of the chip's own 128 bytes
+--       (bit 7: the address counts up), read and written through 0x4800;
+--       some games keep their save there.
+--   210 Namco 175 and 340: the same registers without the nametable RAM;
+--       the 175 boards' 2 KiB of RAM (mirrored over 0x6000-0x7FFF) is
+--       switched on by 0xC000 bit 0.
+
+local device = require "dump_device"
+local read = require "dump_read"
+
+-- extra: bits 0xE000 holds beside the bank (163: 0x40, sound off).
+local function prg(extra)
+    return {
+        window = 0x8000, size = 0x2000, banks = 64, least = 4,
+        select = function(bank) device.set("namco e000", 0xE000, { extra + bank }) end,
+    }
+end
+
+-- With its sound on, the 163 writes each playing channel's phase back into
+-- its RAM (0x79, 0x7B, 0x7D for channel 8, and so on down), over what a game
+-- saved there: every write to 0xE000 keeps bit 6, sound off, and the first
+-- thing done to the board is to switch it off.
+local SOUND_OFF = 0x40
+
+local function chr(before)
+    return {
+        window = 0x0000, size = 0x2000, banks = 32,
+        select = function(bank)
+            if before then before() end
+            for i = 0, 7 do device.set("namco chr " .. i, 0x8000 + 0x800 * i, { 8 * bank + i }) end
+        end,
+    }
+end
+
+local CHIP_RAM = 128
+
+-- The address port to 0 with counting on. Sent every time: each byte
+-- moves the counter, so what the register was last sent says nothing.
+local function chip_address()
+    device.write(0xF800, { 0x80 })
+    device.forget()
+end
+
+local function n175(submapper, name, names, before)
+    return {
+        number = 210, submapper = submapper, name = name, maker = "Namco", chips = names,
+        prg = prg(0), chr = chr(), before = before,
+        ram = submapper ~= 2 and {
+            size = 0x800,
+            on = function() device.set("n175 ram", 0xC000, { 0x01 }) end,
+            off = function() device.set("n175 ram", 0xC000, { 0x00 }) end,
+        } or nil,
+    }
+end
+
+return {
+    {
+        number = 19, name = "Namco 163", maker = "Namco",
+        chips = { "Namco 163", "163", "N163", "Namco 129", "129", "Namcot 163" },
+        prg = prg(SOUND_OFF),
+        chr = chr(function() device.set("n163 e800", 0xE800, { 0xC0 }) end),
+        ram = {
+            on = function()
+                device.set("namco e000", 0xE000, { SOUND_OFF })
+                device.set("n163 f800", 0xF800, { 0x40 })
+            end,
+            off = function() device.set("n163 f800", 0xF800, { 0x00 }) end,
+            chip = {
+                size = CHIP_RAM, what = "Namco 163 RAM",
+                read = function()
+                    return read.block("Namco 163 RAM", CHIP_RAM, function()
+                        chip_address()
+                        return 0x4800
+                    end)
+                end,
+                write = function(hex)
+                    chip_address()
+                    device.write(0x4800, hex)
+                end,
+            },
+        },
+    },
+    n175(0, "Namco 175/340", {}, function(board, facts)
+        -- Only the 175 has RAM; a board without it may be either.
+        if facts.prg_ram then
+            board.submapper = 1
+            board.report[#board.report + 1] = { "Registers", "Namco 175: its RAM answers (submapper 1)" }
+        end
+    end),
+    n175(1, "Namco 175", { "Namco 175", "175" }),
+    n175(2, "Namco 340", { "Namco 340", "340" }),
+}

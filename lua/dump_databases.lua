@@ -9,6 +9,7 @@
 -- short, too large or unreadable is skipped with one line saying why.
 
 local xml = require "dump_xml"
+local host = require "caldrin"  -- folder listing, which Lua 5.1 cannot do
 
 local databases = {}
 
@@ -92,7 +93,7 @@ end
 function databases.open(say)
     local set = { files = {}, found = false, say = say }
     for _, folder in ipairs(databases.folders()) do
-        for _, name in ipairs(fd_ListDir(folder)) do
+        for _, name in ipairs(host.list_folder(folder)) do
             if ends_like_a_database(name) then
                 set.found = true
                 local ok, record, why = pcall(load, join(folder, name), name)

@@ -50,12 +50,25 @@ constexpr luaL_Reg kScriptFunctions[] = {
     {"fd_OR", fd::bit_or},
     {"fd_XOR", fd::bit_xor},
     {"fd_AND", fd::bit_and},
-    {"fd_ListDir", fd::list_folder},
     {nullptr, nullptr},
 };
 
-static_assert(sizeof kScriptFunctions / sizeof kScriptFunctions[0] == 29 + 1,
+static_assert(sizeof kScriptFunctions / sizeof kScriptFunctions[0] == 28 + 1,
               "every fd_ global has its row");
+
+// What the program's own scripts need beyond the fd_ set and Lua 5.1 cannot
+// do itself. A module rather than globals, so a script sees exactly the fd_
+// functions it was written for: require "caldrin".
+constexpr luaL_Reg kHostLibrary[] = {
+    {"list_folder", fd::list_folder},
+    {nullptr, nullptr},
+};
+
+int open_host_library(lua_State* L) {
+    lua_newtable(L);
+    luaL_register(L, nullptr, kHostLibrary);
+    return 1;
+}
 
 // Each row becomes a global of its own, in table order.
 void register_script_functions() {
@@ -63,6 +76,11 @@ void register_script_functions() {
         lua_pushcclosure(script_state, row->func, 0);
         lua_setfield(script_state, LUA_GLOBALSINDEX, row->name);
     }
+    lua_getfield(script_state, LUA_GLOBALSINDEX, "package");
+    lua_getfield(script_state, -1, "preload");
+    lua_pushcfunction(script_state, open_host_library);
+    lua_setfield(script_state, -2, "caldrin");
+    lua_pop(script_state, 2);
 }
 
 // Loads and runs the file as a chunk. A load or run failure prints the

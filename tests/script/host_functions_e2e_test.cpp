@@ -66,11 +66,12 @@ std::vector<ScriptCase> host_cases() {
                  "print(select('#', fd_ExistFile()), select('#', fd_ExistFile(nil)), fd_ExistFile() == nil)"),
           {"data.bin", "x"}},
          run, session(fc, {"1\t0\t0\n1\t1\t0\n0\t0\ttrue\n"})},
-        {"ListDirNamesFilesOnly", fc,
+        {"ListFolderNamesFilesOnly", fc,
          {script("fd_WriteDir('sub')\nfd_WriteDir('sub/inner')\n"
                  "fd_WriteFile('sub/b.dat', 'x', 0)\nfd_WriteFile('sub/A.xml', 'x', 0)\n"
-                 "print(table.concat(fd_ListDir('sub'), ' '), #fd_ListDir('none'))")},
-         run, session(fc, {"A.xml b.dat\t0\n"})},
+                 "local list = require('caldrin').list_folder\n"
+                 "print(table.concat(list('sub'), ' '), #list('none'), fd_ListDir)")},
+         run, session(fc, {"A.xml b.dat\t0\tnil\n"})},
         {"DelFile", fc,
          {script("print(fd_DelFile('gone.txt'), fd_DelFile('gone.txt'), fd_DelFile('never.txt'))"),
           {"gone.txt", "x"}},

@@ -15,7 +15,7 @@ HostFile script(const std::string& name, const std::string& text) { return {name
 const char kFunctionList[] =
     "fd_AND fd_CheckMirror fd_CheckSRAM fd_CheckVROM fd_CmdPrintf fd_CpuReadAscii fd_CpuReadInt "
     "fd_CpuWriteAscii fd_CpuWriteInt fd_DelFile fd_ExistFile fd_GetNesHead fd_GetPath fd_GetTime "
-    "fd_ListDir fd_OR fd_PpuReadAscii fd_PpuReadInt fd_PpuWriteAscii fd_PpuWriteInt fd_ROL fd_ROR fd_ReadFile "
+    "fd_OR fd_PpuReadAscii fd_PpuReadInt fd_PpuWriteAscii fd_PpuWriteInt fd_ROL fd_ROR fd_ReadFile "
     "fd_SetCpuMode fd_Sleep fd_VerInfo fd_WriteDir fd_WriteFile fd_XOR";
 
 std::vector<ScriptCase> runner_cases() {
@@ -69,7 +69,7 @@ std::vector<ScriptCase> runner_cases() {
          "do t.lua\n",
          session(fc, {"Lua 5.1\tfunction\tfunction\tfunction\tfunction\tfunction\tfunction\ttable\t"
                       "function\tfunction\n"})},
-        {"TheTwentyNineFunctions", fc,
+        {"TheTwentyEightFunctions", fc,
          {script("t.lua",
                  "local names = {}\n"
                  "for k, v in pairs(_G) do\n"
@@ -77,7 +77,7 @@ std::vector<ScriptCase> runner_cases() {
                  "end\n"
                  "table.sort(names)\n"
                  "print(#names, table.concat(names, ' '))\n")},
-         "do t.lua\n", session(fc, {"29\t" + std::string(kFunctionList) + "\n"})},
+         "do t.lua\n", session(fc, {"28\t" + std::string(kFunctionList) + "\n"})},
         {"NumbersAndStringsConvert", fc,
          {script("t.lua", "fd_CmdPrintf(1/3)\nfd_CmdPrintf(' ')\nfd_CmdPrintf(2^31)\n"
                           "print('', fd_AND('0x0F', ' 12 '), fd_CpuReadInt('1'))")},

@@ -125,15 +125,15 @@ end
 --   body(answer)  the work; returns the report's rows, and in rows.after
 --               lines that follow the report (the database verdict)
 -- The report gains the device traffic as its last line.
-function console.run(spec)
-    local nothing = spec.nothing or "Nothing was dumped."
-    local stopped = spec.stopped or "Dump stopped. "
-    local target = spec.file or function(answer) return answer.file end
-    print(spec.title)
-    for _, line in ipairs(spec.intro) do print(line) end
+function console.run(dumper)
+    local nothing = dumper.nothing or "Nothing was dumped."
+    local stopped = dumper.stopped or "Dump stopped. "
+    local target = dumper.file or function(answer) return answer.file end
+    print(dumper.title)
+    for _, line in ipairs(dumper.intro) do print(line) end
     local answer, why, again
     repeat
-        answer, why, again = spec.parse(console.ask(spec.question))
+        answer, why, again = dumper.parse(console.ask(dumper.question))
         if not answer then print(why) end
     until answer or not again
     if not answer then return end
@@ -143,15 +143,15 @@ function console.run(spec)
         print("No dumper answers: select one with init (list shows them). " .. nothing)
         return
     end
-    if kind ~= spec.device then
+    if kind ~= dumper.device then
         print(string.format("The selected dumper is for %s, not %s: select another with init (list shows them). %s",
-            KINDS[kind], KINDS[spec.device], nothing))
+            KINDS[kind], KINDS[dumper.device], nothing))
         return
     end
     local name = target(answer)
     local older = name and file.exists(name)
     local rows
-    local ok, message = read.catch(function() rows = spec.body(answer) end)
+    local ok, message = read.catch(function() rows = dumper.body(answer) end)
     if not ok then
         console.failed(stopped .. message, outcome(name, older))
         return

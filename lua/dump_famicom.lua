@@ -181,8 +181,8 @@ end
 
 -- The parts of a memory switched by a latch with bus conflicts: select,
 -- and seen, known and finish where the ROM the writes see needs them.
-local function latch_parts(board, which, spec)
-    local conflicts = spec.conflicts
+local function latch_parts(board, which, layout)
+    local conflicts = layout.conflicts
     local what, at, length = conflicts.what, conflicts.at, conflicts.length
     local parts = {}
     local rom
@@ -226,29 +226,29 @@ local function latch_parts(board, which, spec)
     else
         rom = fixed_rom(what, at, length)
     end
-    parts.select = function(bank) conflict_free_write(board, at, rom, spec.latch(bank, board.held)) end
+    parts.select = function(bank) conflict_free_write(board, at, rom, layout.latch(bank, board.held)) end
     return parts
 end
 
-local function memory(board, which, spec)
-    local parts = { select = spec.select }
-    if spec.switch then
+local function memory(board, which, layout)
+    local parts = { select = layout.select }
+    if layout.switch then
         parts.select = function(bank)
-            local address, values, window = spec.switch(bank)
+            local address, values, window = layout.switch(bank)
             device.set(which, address, values)
             return window
         end
-    elseif spec.latch then
-        parts = latch_parts(board, which, spec)
+    elseif layout.latch then
+        parts = latch_parts(board, which, layout)
     end
     local select = parts.select
     return {
         name = which == "prg" and "PRG ROM" or "CHR ROM",
-        size = spec.size, banks = spec.banks, least = spec.least or 1, check = spec.check,
+        size = layout.size, banks = layout.banks, least = layout.least or 1, check = layout.check,
         seen = parts.seen, known = parts.known, finish = parts.finish,
         select = function(bank)
             local window = select and select(bank, board)
-            return window or spec.window + bank * (spec.stride or 0)
+            return window or layout.window + bank * (layout.stride or 0)
         end,
     }
 end

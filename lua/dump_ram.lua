@@ -68,13 +68,13 @@ end
 -- left in. held, when given, is what bank 0's first bytes hold, read
 -- already.
 function ram.banks(board, held)
-    local spec = board.ram
-    if not spec or not spec.bank then return { 0 } end
+    local layout = board.ram
+    if not layout or not layout.bank then return { 0 } end
     local at = board.ram_at
     ram.select(board, 0)
     local first = held and held:sub(1, 2) or byte_at(board, 0)
     local wired = {}
-    for _, line in ipairs(spec.lines) do
+    for _, line in ipairs(layout.lines) do
         local old = byte_at(board, line)
         local mark
         for _, candidate in ipairs({ "55", "AA", "0F", "F0" }) do

@@ -10,6 +10,7 @@ local file = require "dump_file"
 local console = require "dump_console"
 local known = require "dump_known"
 local ram = require "dump_ram"
+local extra = require "dump_more_prg"
 
 local DEFAULT_FILE = "cart.nes"
 local CHR = 0x0000
@@ -23,7 +24,6 @@ local function parse(words)
     if words[1] == "?" then return nil, table.concat(famicom.table_lines(), "\n"), true end
     local entry, next_word = famicom.named(words, 1)
     if not entry then return nil, next_word .. ": nothing was dumped." end
-    answer.board = famicom.board(entry)
     local named
     for i = next_word, #words do
         local word = words[i]
@@ -37,6 +37,10 @@ local function parse(words)
             return nil, 'What is "' .. word .. '"? Nothing was dumped.'
         end
     end
+    -- A board whose number or bank order only NES 2.0 knows has its old
+    -- form for the old header.
+    if answer.ines1 and entry.ines1 then entry = entry.ines1 end
+    answer.board = famicom.board(entry)
     return answer
 end
 
@@ -99,6 +103,10 @@ local function dump(answer)
     local prg, prg_banks = banks.read(board.prg, prg_progress, once)
     prg_kib = prg_banks * board.prg.size / 1024
     show()
+    local parts = extra.read(board, prg, function(base)
+        return function(bytes) prg_progress(base + bytes) end
+    end, once)
+    prg_kib = #prg * board.prg.size / 1024
     local chr = {}
     if chr_is_rom then
         local chr_banks
@@ -122,7 +130,7 @@ local function dump(answer)
         else
             doing, prg_kib, chr_kib = "Comparing", 0, 0
             show()
-            banks.confirm(board.prg, prg, prg_progress)
+            extra.confirm(board, prg, parts, prg_progress)
             banks.confirm(board.chr, chr, chr_progress)
             prg_crc, chr_crc = sums()
             reads = "twice, compared: the databases do not know this ROM"
@@ -137,6 +145,7 @@ local function dump(answer)
         prg_crc = prg_crc.value, prg_size = prg_size, chr_crc = chr_crc.value, chr_size = chr_size,
         prg_ram = has_prg_ram and board.ram_size or 0,
         battery = has_prg_ram or board.entry.flash == true or board.battery ~= nil,
+        fixed = board.entry.header,
     })
     console.progress(string.format("Writing %s", name))
     texts[1] = head
@@ -162,9 +171,11 @@ local function dump(answer)
         "%sat %04X, battery bit set; its first ten bytes were put back", banked, ram_at) or "none" }
     if board.entry.flash then rows[#rows + 1] = { "PRG flash", "saves go to the PRG ROM itself: battery bit set" } end
     if board.battery then rows[#rows + 1] = { "EEPROM", board.battery } end
+    if #parts > 0 then rows[#rows + 1] = { "PRG parts", extra.describe(board, parts) } end
     for _, row in ipairs(board.report) do rows[#rows + 1] = row end
     rows[#rows + 1] = { "ROM CRC-32", crc32.hex(rom_crc) .. " (PRG and CHR, without the header)" }
-    rows[#rows + 1] = { "Mirroring", known.mirroring_text(fields) }
+    rows[#rows + 1] = { "Mirroring", board.entry.mirroring == "mapper" and "set by the mapper" or
+        known.mirroring_text(fields) }
     for _, row in ipairs(header_rows) do rows[#rows + 1] = row end
     rows[#rows + 1] = { "File", string.format("%s, %d bytes", name, size) }
     if reads then rows[#rows + 1] = { "Reads", reads } end

@@ -11,6 +11,13 @@
 -- the 8 KiB PRG RAM bank (SOROM bit 3, SXROM both), and on SNROM bit 4
 -- switches the RAM off. PRG bank bit 4 switches the PRG RAM off on every
 -- board. See dump_famicom for the form.
+--   155  the MMC1A: its PRG RAM is always on (PRG bank bit 4 does other
+--        things there), otherwise the same for the dump.
+--   105  NES-EVENT: CHR bank 0 bits 1-2 pick a 32 KiB bank of the first
+--        128 KiB chip while bit 3 is clear; with it set, the PRG bank
+--        register picks from the second chip as on mapper 1. Until bit 4
+--        (the timer's reset) has gone from 0 to 1 once, the first 32 KiB
+--        stay in whatever is written; it is left at 1, holding the timer.
 
 local device = require "dump_device"
 
@@ -48,22 +55,57 @@ local BOARDS = {
     "SL2ROM", "SL3ROM", "SLRROM", "SMROM", "SNROM", "SNWEPROM", "SOROM", "SUROM", "SXROM",
 }
 
+local PRG = {
+    window = 0x8000, size = 0x8000, banks = 16, check = 1,
+    select = function(bank)
+        load("chr0", 0xA000, bank >= 8 and 0x10 or 0x00)
+        load("prg", 0xE000, 2 * (bank % 8))
+    end,
+}
+
+-- NES-EVENT's CHR bank 0: bit 4 holds the timer at 0, bit 3 picks the
+-- second chip, bits 1-2 the 32 KiB bank in the first.
+local EVENT_HOLD, EVENT_SECOND = 0x10, 0x08
+
+local function event_unlock()
+    load("chr0", 0xA000, 0x00)
+    load("chr0", 0xA000, EVENT_HOLD)
+end
+
 return {
     {
-        number = 1, name = "MMC1", maker = "Nintendo", chips = { "MMC1", "MMC1A", "MMC1B" }, boards = BOARDS,
+        number = 1, name = "MMC1", maker = "Nintendo", chips = { "MMC1", "MMC1B" }, boards = BOARDS,
+        mirroring = "mapper", prg = PRG, chr = CHR, ram = RAM,
+    },
+    {
+        number = 155, name = "MMC1A", maker = "Nintendo", chips = { "MMC1A" },
+        mirroring = "mapper", prg = PRG, chr = CHR, ram = RAM,
+    },
+    {
+        number = 105, name = "NES-EVENT", maker = "Nintendo", boards = { "NES-EVENT", "EVENT" },
+        mirroring = "mapper",
         prg = {
-            window = 0x8000, size = 0x8000, banks = 16, check = 1,
+            window = 0x8000, size = 0x8000, banks = 8, check = 1,
             select = function(bank)
-                load("chr0", 0xA000, bank >= 8 and 0x10 or 0x00)
-                load("prg", 0xE000, 2 * (bank % 8))
+                if bank < 4 then
+                    load("chr0", 0xA000, EVENT_HOLD + 2 * bank)
+                else
+                    load("chr0", 0xA000, EVENT_HOLD + EVENT_SECOND)
+                    load("prg", 0xE000, 2 * (bank - 4))
+                end
             end,
         },
-        chr = CHR,
-        ram = RAM,
+        chr = { window = 0x0000, size = 0x2000, banks = 1 },
+        ram = {
+            on = function() load("prg", 0xE000, 0x00) end,
+            off = function() load("prg", 0xE000, RAM_OFF) end,
+        },
+        before = function() event_unlock() end,
     },
     -- 32 KiB of PRG wired past the MMC1: nothing to switch.
     {
         number = 1, submapper = 5, name = "MMC1 (SEROM)", maker = "Nintendo", boards = { "SEROM", "SHROM", "SH1ROM" },
+        mirroring = "mapper",
         prg = { window = 0x8000, size = 0x8000, banks = 1 },
         chr = CHR,
     },

@@ -10,16 +10,20 @@
 --       twice). Its own 128 bytes of RAM at 0x7F00 answer while 0x7EF8
 --       holds 0xA3.
 --   207 X1-005 whose CHR bank bit 7 picks the nametable: 128 KiB of CHR.
---   82  X1-017: the same CHR registers (0x7EF6 bit 1 clear: 2 KiB banks at
---       0x0000), 0x7EFA-0x7EFC the 8 KiB PRG banks with the bank in bits
---       2-5, and 5 KiB of RAM at 0x6000-0x73FF in three parts, each on while
---       its key is in 0x7EF7 (0xCA), 0x7EF8 (0x69) and 0x7EF9 (0x84).
+--   552 X1-017: the same CHR registers (0x7EF6 bit 1 clear: 2 KiB banks at
+--       0x0000), 0x7EFA-0x7EFC the 8 KiB PRG banks, 5 KiB of RAM at
+--       0x6000-0x73FF in three parts, each on while its key is in 0x7EF7
+--       (0xCA), 0x7EF8 (0x69) and 0x7EF9 (0x84). The PRG bank's bits 5 to 0
+--       drive the mask ROM's A13 to A18, in that order. Mapper 82 is the
+--       order known before: bits 2-5 as A13-A16, 128 KiB at most; the old
+--       iNES header gets it, the banks read as 82 sees them.
 
 local device = require "dump_device"
+local read = require "dump_read"
 
 local function tc0190(number, name, names)
     return {
-        number = number, name = name, maker = "Taito", chips = names,
+        number = number, name = name, maker = "Taito", chips = names, mirroring = "mapper",
         prg = {
             window = 0x8000, size = 0x4000, banks = 16, least = 2,
             switch = function(bank) return 0x8000, { 2 * bank, 2 * bank + 1 } end,
@@ -52,7 +56,7 @@ end
 
 local function x1_005(number, name, names, chr_banks)
     return {
-        number = number, name = name, maker = "Taito", chips = names,
+        number = number, name = name, maker = "Taito", chips = names, mirroring = "mapper",
         prg = {
             window = 0x8000, size = 0x4000, banks = 16, least = 2,
             switch = function(bank) return 0x7EFA, { 2 * bank, 2 * bank, 2 * bank + 1, 2 * bank + 1 } end,
@@ -66,22 +70,62 @@ local function x1_005(number, name, names, chr_banks)
     }
 end
 
-return {
-    tc0190(33, "TC0190", { "TC0190", "TC0190FMC", "TC0350", "TC0350FMR" }),
-    tc0190(48, "TC0690", { "TC0690", "TC0690FMC" }),
-    x1_005(80, "X1-005", { "X1-005" }, 16),
-    x1_005(207, "X1-005 (207)", { "X1-005 207" }, 16),
-    {
-        number = 82, name = "X1-017", maker = "Taito", chips = { "X1-017" },
+-- The PRG bank value that shows the mask ROM's 8 KiB bank: its six bits
+-- turned round.
+local function reversed(bank)
+    local value = 0
+    for i = 0, 5 do
+        if fd_AND(bank, 2 ^ i) ~= 0 then value = value + 2 ^ (5 - i) end
+    end
+    return value
+end
+
+local X1_017_RAM = {
+    size = 0x1400,
+    on = function() device.set("x1 ram", 0x7EF7, { 0xCA, 0x69, 0x84 }) end,
+    off = function() device.set("x1 ram", 0x7EF7, { 0x00, 0x00, 0x00 }) end,
+}
+
+-- Mapper 82 reaches 128 KiB; a larger chip, whose bank 16 (A17, bit 1 of
+-- the register) shows other bytes than bank 0, cannot be written that way.
+local function fits_82(board)
+    local function first(value)
+        device.set("x1 prg", 0x7EFA, { value })
+        return read.at(string.format("PRG ROM with %02X in 7EFA", value), 0x8000, 0x400)
+    end
+    local larger = first(0x02) ~= first(0x00)
+    device.forget()
+    if larger then
+        read.stop("The PRG ROM is larger than 128 KiB, more than mapper 82 reaches.\n" ..
+            "Dump it without ines1: the NES 2.0 header has its mapper, 552.")
+    end
+    board.report[#board.report + 1] = { "Bank order", "mapper 82's, as emulators without mapper 552 expect" }
+end
+
+local x1_017 = {
+    number = 552, name = "X1-017", maker = "Taito", chips = { "X1-017" }, also = { 82 }, mirroring = "mapper",
+    prg = {
+        window = 0x8000, size = 0x4000, banks = 32, least = 2,
+        switch = function(bank) return 0x7EFA, { reversed(2 * bank), reversed(2 * bank + 1) } end,
+    },
+    chr = x1_chr(32, true),
+    ram = X1_017_RAM,
+    ines1 = {
+        number = 82, name = "X1-017", maker = "Taito", mirroring = "mapper",
         prg = {
             window = 0x8000, size = 0x4000, banks = 8, least = 2,
             switch = function(bank) return 0x7EFA, { 8 * bank, 8 * bank + 4 } end,
         },
         chr = x1_chr(32, true),
-        ram = {
-            size = 0x1400,
-            on = function() device.set("x1 ram", 0x7EF7, { 0xCA, 0x69, 0x84 }) end,
-            off = function() device.set("x1 ram", 0x7EF7, { 0x00, 0x00, 0x00 }) end,
-        },
+        ram = X1_017_RAM,
+        before = fits_82,
     },
+}
+
+return {
+    tc0190(33, "TC0190", { "TC0190", "TC0190FMC", "TC0350", "TC0350FMR" }),
+    tc0190(48, "TC0690", { "TC0690", "TC0690FMC" }),
+    x1_005(80, "X1-005", { "X1-005" }, 16),
+    x1_005(207, "X1-005 (207)", { "X1-005 207" }, 16),
+    x1_017,
 }

@@ -174,8 +174,9 @@ local function dump(answer)
     if #parts > 0 then rows[#rows + 1] = { "PRG parts", extra.describe(board, parts) } end
     for _, row in ipairs(board.report) do rows[#rows + 1] = row end
     rows[#rows + 1] = { "ROM CRC-32", crc32.hex(rom_crc) .. " (PRG and CHR, without the header)" }
-    rows[#rows + 1] = { "Mirroring", board.entry.mirroring == "mapper" and "set by the mapper" or
-        known.mirroring_text(fields) }
+    -- The header's mirroring bit means nothing to a mapper that sets it.
+    local by_mapper = board.entry.mirroring == "mapper" and fields.mapper == board.number
+    rows[#rows + 1] = { "Mirroring", by_mapper and "set by the mapper" or known.mirroring_text(fields) }
     for _, row in ipairs(header_rows) do rows[#rows + 1] = row end
     rows[#rows + 1] = { "File", string.format("%s, %d bytes", name, size) }
     if reads then rows[#rows + 1] = { "Reads", reads } end

@@ -54,7 +54,8 @@ end
 -- submapper (the board's), vertical, prg_crc, prg_size, chr_crc, chr_size
 -- (0 for CHR RAM), prg_ram (bytes of PRG RAM found, 0 for none), battery
 -- (saves kept: RAM found, or flash the game writes), ines1 (the old form
--- asked for), fixed (the board's header fields, see dump_famicom). Returns the header's hex text, its fields, the report rows about it,
+-- asked for), fixed (the board's header fields, see dump_famicom).
+-- Returns the header's hex text, its fields, the report rows about it,
 -- and a line to print when the database overrules the mapper answer.
 function known.nes_header(set, dump)
     local fields = {

@@ -150,5 +150,6 @@ return {
             conflicts = { at = 0x8000, length = 0x8000, switched = true, what = "PRG ROM at 8000" },
         },
         chr = latch.FIXED_CHR,
+        header = { chr_ram = 0x8000 },
     },
 }

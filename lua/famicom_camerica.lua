@@ -18,7 +18,8 @@ end
 
 return {
     { number = 71, name = "BF9093", maker = "Camerica", chips = { "BF9093" }, prg = bf9093_prg(), chr = FIXED_CHR },
-    { number = 71, submapper = 1, name = "BF9097 (Fire Hawk)", maker = "Camerica", chips = { "BF9097" },
+    { number = 71, submapper = 1, name = "BF9097 (Fire Hawk)", maker = "Camerica", mirroring = "mapper",
+        chips = { "BF9097" },
         boards = { "Fire Hawk" }, prg = bf9093_prg(), chr = FIXED_CHR },
     { number = 232, name = "BF9096 (Quattro)", maker = "Camerica", chips = { "BF9096" }, boards = { "Quattro" },
         prg = {

@@ -23,7 +23,7 @@ local function unrom_512()
 end
 
 return {
-    { number = 28, name = "Action 53", maker = "Homebrew", boards = { "Action 53" },
+    { number = 28, name = "Action 53", maker = "Homebrew", mirroring = "mapper", boards = { "Action 53" },
         prg = {
             window = 0x8000, size = 0x8000, banks = 256, check = 1,
             select = function(bank)

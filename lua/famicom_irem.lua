@@ -35,10 +35,13 @@ local IREM_CHR = {
 local SWITCHED_PRG = { at = 0x8000, length = 0x8000, switched = true, what = "PRG ROM at 8000" }
 
 return {
-    { number = 32, name = "G-101", maker = "Irem", chips = { "G-101" }, prg = irem_prg(0x9000), chr = IREM_CHR },
-    { number = 32, submapper = 1, name = "G-101 (single screen)", maker = "Irem", boards = { "Major League" },
+    { number = 32, name = "G-101", maker = "Irem", mirroring = "mapper",
+        chips = { "G-101" }, prg = irem_prg(0x9000), chr = IREM_CHR },
+    { number = 32, submapper = 1, name = "G-101 (single screen)", maker = "Irem", mirroring = "mapper",
+        boards = { "Major League" },
         prg = irem_prg(0x9000), chr = IREM_CHR },
-    { number = 65, name = "H3001", maker = "Irem", chips = { "H3001", "H-3001" }, prg = irem_prg(0x9000), chr = IREM_CHR },
+    { number = 65, name = "H3001", maker = "Irem", mirroring = "mapper",
+        chips = { "H3001", "H-3001" }, prg = irem_prg(0x9000), chr = IREM_CHR },
     {
         number = 77, name = "Irem 77", maker = "Irem",
         prg = {
@@ -51,7 +54,7 @@ return {
         },
     },
     {
-        number = 97, name = "TAM-S1", maker = "Irem", chips = { "TAM-S1" },
+        number = 97, name = "TAM-S1", maker = "Irem", mirroring = "mapper", chips = { "TAM-S1" },
         prg = {
             window = 0xC000, size = 0x4000, banks = 32, least = 2,
             switch = function(bank) return 0x8000, { bank } end,

@@ -59,7 +59,7 @@ local j140_prg, j140_chr = latch.register(0x6000, 0x30, latch.shift(4), 4, 0x0F,
 
 return {
     {
-        number = 18, name = "SS88006", maker = "Jaleco", chips = { "SS88006", "SS 88006" },
+        number = 18, name = "SS88006", maker = "Jaleco", mirroring = "mapper", chips = { "SS88006", "SS 88006" },
         prg = {
             window = 0x8000, size = 0x4000, banks = 32, least = 2,
             switch = function(bank) return 0x8000, nibbles({ 2 * bank, 2 * bank + 1 }) end,
@@ -80,9 +80,11 @@ return {
     },
     jf17(72, "JF-17", { "JF-17" }, 0x8000, 0xC000, 8),
     jf17(92, "JF-19", { "JF-19" }, 0xC000, 0x8000, 16),
-    { number = 78, name = "JF-16/IF-12", maker = "Jaleco", prg = j78_prg, chr = j78_chr },
-    { number = 78, submapper = 1, name = "JF-16", maker = "Jaleco", boards = { "JF-16" }, prg = j78_prg, chr = j78_chr },
-    { number = 78, submapper = 3, name = "IF-12", maker = "Irem", boards = { "IF-12" }, prg = j78_prg, chr = j78_chr },
+    { number = 78, name = "JF-16/IF-12", maker = "Jaleco", mirroring = "mapper", prg = j78_prg, chr = j78_chr },
+    { number = 78, submapper = 1, name = "JF-16", maker = "Jaleco", mirroring = "mapper",
+        boards = { "JF-16" }, prg = j78_prg, chr = j78_chr },
+    { number = 78, submapper = 3, name = "IF-12", maker = "Irem", mirroring = "mapper",
+        boards = { "IF-12" }, prg = j78_prg, chr = j78_chr },
     { number = 86, name = "JF-13", maker = "Jaleco", boards = { "JF-13" }, prg = j86_prg, chr = j86_chr },
     { number = 87, name = "Jaleco 87", maker = "Jaleco", boards = { "JF-05", "JF-06", "JF-07", "JF-08", "JF-09", "JF-10" },
         prg = latch.FIXED_PRG, chr = j87_chr },

@@ -173,6 +173,7 @@ local function vrc24(number, banks_chr, name)
     local w = name and WIRINGS[name]
     return {
         number = number, submapper = w and w.submapper, name = name or "VRC2/VRC4", maker = "Konami",
+        mirroring = "mapper",
         chips = name and { name } or nil,
         prg = {
             window = 0x8000, size = 0x2000, banks = 32, least = 8,
@@ -218,7 +219,7 @@ end
 
 local function vrc6(number, order, names)
     return {
-        number = number, name = names[1], maker = "Konami", chips = names, submapper = 0,
+        number = number, name = names[1], maker = "Konami", chips = names, submapper = 0, mirroring = "mapper",
         prg = {
             window = 0x8000, size = 0x4000, banks = 16, least = 2,
             select = function(bank)
@@ -277,7 +278,7 @@ end
 -- tries the ones it stands for.
 local boards = {
     {
-        number = 75, name = "VRC1", maker = "Konami", chips = { "VRC1" },
+        number = 75, name = "VRC1", maker = "Konami", mirroring = "mapper", chips = { "VRC1" },
         prg = one_register(0x8000, 0x8000, 0x2000, 16, 4), chr = vrc1_chr,
     },
     vrc24(21, 64),
@@ -299,7 +300,7 @@ local boards = {
     vrc6(24, { 0, 1, 2, 3 }, { "VRC6", "VRC6a", "351951" }),
     vrc6(26, { 0, 2, 1, 3 }, { "VRC6b", "351949A" }),
     {
-        number = 85, name = "VRC7", maker = "Konami", chips = { "VRC7", "VRC7a", "VRC7b" },
+        number = 85, name = "VRC7", maker = "Konami", mirroring = "mapper", chips = { "VRC7", "VRC7a", "VRC7b" },
         prg = one_register(0x8000, 0x8000, 0x2000, 64, 4),
         chr = {
             window = 0x0000, size = 0x2000, banks = 32,

@@ -20,8 +20,10 @@ local function prg(size, banks)
 end
 
 return {
-    { number = 9, name = "MMC2", maker = "Nintendo", chips = { "MMC2" }, boards = { "PNROM", "PEEOROM" },
+    { number = 9, name = "MMC2", maker = "Nintendo", mirroring = "mapper",
+        chips = { "MMC2" }, boards = { "PNROM", "PEEOROM" },
         prg = prg(0x2000, 16), chr = CHR },
-    { number = 10, name = "MMC4", maker = "Nintendo", chips = { "MMC4" }, boards = { "FJROM", "FKROM" },
+    { number = 10, name = "MMC4", maker = "Nintendo", mirroring = "mapper",
+        chips = { "MMC4" }, boards = { "FJROM", "FKROM" },
         prg = prg(0x4000, 16), chr = CHR },
 }

@@ -95,7 +95,8 @@ local boards = {
     {
         number = 47, name = "MMC3 multicart (47)", maker = "Nintendo",
         mirroring = "mapper",
-        prg = multicart(prg(16), function(bank) return math.floor(bank / 8) end, function(bank) return below(bank, 8) end),
+        prg = multicart(prg(16), function(bank) return math.floor(bank / 8) end,
+            function(bank) return below(bank, 8) end),
         chr = multicart(chr(32), function(bank) return math.floor(bank / 16) end,
             function(bank) return below(bank, 16) end),
     },

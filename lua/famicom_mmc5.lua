@@ -16,7 +16,7 @@ end
 
 return {
     {
-        number = 5, name = "MMC5", maker = "Nintendo", chips = { "MMC5", "MMC5A" },
+        number = 5, name = "MMC5", maker = "Nintendo", mirroring = "mapper", chips = { "MMC5", "MMC5A" },
         boards = { "EKROM", "ELROM", "ETROM", "EWROM", "ExROM" },
         prg = {
             window = 0x8000, size = 0x8000, banks = 32,

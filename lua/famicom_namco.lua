@@ -43,6 +43,8 @@ return {
         prg = PRG, chr = NAMCOT_3446_CHR },
     { number = 88, name = "NAMCOT-3443", maker = "Namco", boards = { "NAMCOT-3443", "NAMCOT-3433" },
         prg = PRG, chr = SPLIT_CHR },
-    { number = 95, name = "NAMCOT-3425", maker = "Namco", boards = { "NAMCOT-3425" }, prg = PRG, chr = mmc3.chr(8) },
-    { number = 154, name = "NAMCOT-3453", maker = "Namco", boards = { "NAMCOT-3453" }, prg = PRG, chr = SPLIT_CHR },
+    { number = 95, name = "NAMCOT-3425", maker = "Namco", mirroring = "mapper",
+        boards = { "NAMCOT-3425" }, prg = PRG, chr = mmc3.chr(8) },
+    { number = 154, name = "NAMCOT-3453", maker = "Namco", mirroring = "mapper",
+        boards = { "NAMCOT-3453" }, prg = PRG, chr = SPLIT_CHR },
 }

@@ -50,6 +50,7 @@ end
 local function n175(submapper, name, names, before)
     return {
         number = 210, submapper = submapper, name = name, maker = "Namco", chips = names,
+        mirroring = submapper == 2 and "mapper" or nil,
         prg = prg(0), chr = chr(), before = before,
         ram = submapper ~= 2 and {
             size = 0x800,
@@ -61,7 +62,7 @@ end
 
 return {
     {
-        number = 19, name = "Namco 163", maker = "Namco",
+        number = 19, name = "Namco 163", maker = "Namco", mirroring = "mapper",
         chips = { "Namco 163", "163", "N163", "Namco 129", "129", "Namcot 163" },
         prg = prg(SOUND_OFF),
         chr = chr(function() device.set("n163 e800", 0xE800, { 0xC0 }) end),

@@ -44,14 +44,15 @@ return {
         prg = latch.FIXED_PRG,
         chr = { window = 0x0000, size = 0x1000, banks = 8, switch = function(bank) return 0x6000, { bank } end },
     },
-    { number = 89, name = "Sunsoft-2 (89)", maker = "Sunsoft", chips = { "Sunsoft-2" }, prg = s2_prg, chr = s2_chr },
+    { number = 89, name = "Sunsoft-2 (89)", maker = "Sunsoft", mirroring = "mapper",
+        chips = { "Sunsoft-2" }, prg = s2_prg, chr = s2_chr },
     {
         number = 93, name = "Sunsoft-2 (93)", maker = "Sunsoft", boards = { "Sunsoft-3R" },
         prg = s3r_prg, chr = latch.FIXED_CHR,
         before = function(_, facts) facts.chr_is_rom = false end,
     },
     {
-        number = 67, name = "Sunsoft-3", maker = "Sunsoft", chips = { "Sunsoft-3" },
+        number = 67, name = "Sunsoft-3", maker = "Sunsoft", mirroring = "mapper", chips = { "Sunsoft-3" },
         prg = {
             window = 0x8000, size = 0x4000, banks = 16, least = 2,
             switch = function(bank) return 0xF800, { bank } end,
@@ -59,7 +60,7 @@ return {
         chr = two_kib_chr(0x8800, 0x1000, 16),
     },
     {
-        number = 68, name = "Sunsoft-4", maker = "Sunsoft", chips = { "Sunsoft-4" },
+        number = 68, name = "Sunsoft-4", maker = "Sunsoft", mirroring = "mapper", chips = { "Sunsoft-4" },
         -- The RAM stays on through the dump; ram_off clears the bit after.
         prg = {
             window = 0x8000, size = 0x4000, banks = 16, least = 2,
@@ -72,7 +73,8 @@ return {
         },
     },
     {
-        number = 69, name = "FME-7", maker = "Sunsoft", chips = { "FME-7", "5A", "5B", "Sunsoft 5A", "Sunsoft 5B" },
+        number = 69, name = "FME-7", maker = "Sunsoft", mirroring = "mapper",
+        chips = { "FME-7", "5A", "5B", "Sunsoft 5A", "Sunsoft 5B" },
         boards = { "JLROM", "JSROM", "BTR" },
         prg = {
             window = 0x8000, size = 0x2000, banks = 64, least = 4,

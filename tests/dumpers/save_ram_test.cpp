@@ -45,12 +45,13 @@ TEST_P(SaveRoundTrip, SaveGoesInSurvivesADumpAndComesBackOut) {
     const BatteryBoard& b = GetParam();
     const std::vector<uint8_t> image = devsim_test::make_ines(b.mapper, b.prg_kib, b.chr_kib, true);
     std::vector<uint8_t> served = image;
-    if (b.submapper != 0 || b.prg_ram != 0 || b.prg_nvram != 0) {
+    if (b.submapper != 0 || b.prg_ram != 0 || b.prg_nvram != 0 || b.mapper > 255) {
         devsim_test::Nes2Extras extras;
         extras.submapper = b.submapper;
         extras.prg_ram = b.prg_ram;
         extras.prg_nvram = b.prg_nvram;
         served = devsim_test::make_nes2(b.mapper, b.prg_kib, b.chr_kib, extras);
+        served[6] |= 0x02;
     }
     DevsimMount mount(served, "cart.nes");
     ASSERT_TRUE(mount.ok()) << mount.error();
@@ -105,10 +106,12 @@ const BatteryBoard kBatteryBoards[] = {
     {"bandai153", 153, "153", 512, 0, 0, 0, 0, 0x2000},
     {"ss88006", 18, "SS88006", 128, 128, 0, 0, 0, 0x2000},
     {"x1_005", 80, "X1-005", 128, 128, 0, 0, 0, 0x80},
-    {"x1_017", 82, "X1-017", 128, 128, 0, 0, 0, 0x1400, 0x2000},
+    {"x1_017", 552, "X1-017", 128, 128, 0, 0, 0, 0x1400, 0x2000},
     {"lz93d50_24c02", 16, "LZ93D50", 256, 256, 5, 0, 0x100, 0x100, 0},
     {"bandai_16_24c02", 16, "16", 128, 128, 0, 0, 0x100, 0x100, 0},
     {"lz93d50_x24c01", 159, "159", 128, 128, 0, 0, 0x80, 0x80, 0},
+    // The Datach game cartridge's own X24C01, on its own clock line.
+    {"datach_x24c01", 157, "Datach", 128, 0, 0, 0, 0x80, 0x80, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Boards, SaveRoundTrip, ::testing::ValuesIn(kBatteryBoards),

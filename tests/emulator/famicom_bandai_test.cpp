@@ -172,3 +172,36 @@ TEST(FamicomBandaiFcg, SerialEepromsSaveThroughRegisterD) {
     EXPECT_EQ(xbus.receive(false), 0x00) << "the address runs on, wrapping at 128";
     xbus.stop();
 }
+
+TEST(FamicomBandaiDiscrete, KaraokeStudioOwnAndExpansionRom) {
+    auto c = cart(188, 256, 0);
+    run_steps(*c, {{"bit 4: the cartridge's own 128 KiB", {{table_address(0x1A), 0x1A}},
+                    {prg(0x8000, k16K, 2 * k16K), prg(0xC000, k16K, 7 * k16K)}},
+                   {"bit 4 clear: the expansion ROM after it", {{table_address(0x03), 0x03}},
+                    {prg(0x8000, k16K, 11 * k16K), prg(0xC000, k16K, 7 * k16K)}},
+                   {"bus conflict", {{table_address(0x15), 0xFF}}, {prg(0x8000, k16K, 5 * k16K)}},
+                   {"no microphone", {}, {open_bus(0x6000, 16)}}});
+    EXPECT_EQ(nametables(*c), kHorizontalArrangement);
+    c->write(table_address(0x30), 0x30);
+    EXPECT_EQ(nametables(*c), kVerticalArrangement);
+
+    auto alone = cart(188, 128, 0);
+    run_steps(*alone, {{"no expansion cartridge: open bus", {{table_address(0x03), 0x03}},
+                        {open_bus(0x8000, 16), prg(0xC000, k16K, 7 * k16K)}}});
+}
+
+TEST(FamicomBandaiDiscrete, OekaKidsPrgAndChrRamHalves) {
+    auto c = cart(96, 128, 0);
+    EXPECT_NE(c->describe().find("CHR RAM 32 KiB"), std::string::npos);
+    run_steps(*c, {{"bits 0-1 PRG", {{table_address(0x03), 0x03}}, {prg(0x8000, 0x8000, 3 * 0x8000)}},
+                   {"bus conflict", {{table_address(0x05), 0xFF}}, {prg(0x8000, 0x8000, 0x8000)}}});
+    // Each half's last page at 0x1000, its first at 0x0000.
+    EXPECT_TRUE(ram_keeps(*c, 0x1000, 0xA7));
+    EXPECT_TRUE(ram_keeps(*c, 0x0000, 0xA4));
+    c->write(table_address(0x00), 0x00);
+    EXPECT_EQ(peek(*c, 0x1000), 0x00);
+    EXPECT_EQ(peek(*c, 0x0000), 0x00);
+    c->write(table_address(0x04), 0x04);
+    EXPECT_EQ(peek(*c, 0x1000), 0xA7);
+    EXPECT_EQ(peek(*c, 0x0000), 0xA4);
+}

@@ -115,4 +115,30 @@ std::unique_ptr<Mapper> make_irem_h3001(CartridgeMemory& memory, const BoardSetu
 std::unique_ptr<Mapper> make_irem_77(CartridgeMemory& memory, const BoardSetup& setup);
 std::unique_ptr<Mapper> make_irem_tam_s1(CartridgeMemory& memory, const BoardSetup& setup);
 
+// bandai/karaoke_studio.cpp: 188; bandai/oeka_kids.cpp: 96
+std::unique_ptr<Mapper> make_karaoke_studio(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_oeka_kids(CartridgeMemory& memory, const BoardSetup& setup);
+// konami/vrc5.cpp: 547
+std::unique_ptr<Mapper> make_vrc5(CartridgeMemory& memory, const BoardSetup& setup);
+// sachen/: 148 SA-008-A, 150 SA-015, 141 8259A
+std::unique_ptr<Mapper> make_sachen_sa008a(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_sachen_sa015(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_sachen_8259a(CartridgeMemory& memory, const BoardSetup& setup);
+// ntdec/: 193 TC-112, 112 Asder
+std::unique_ptr<Mapper> make_ntdec_tc112(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_ntdec_asder(CartridgeMemory& memory, const BoardSetup& setup);
+// txc/txc_01_22000.cpp: 36
+std::unique_ptr<Mapper> make_txc_01_22000(CartridgeMemory& memory, const BoardSetup& setup);
+// ave/maxi15.cpp: 234
+std::unique_ptr<Mapper> make_ave_maxi15(CartridgeMemory& memory, const BoardSetup& setup);
+// unlicensed/: 144, 46, 228, 41, 168, 290, 113, 104
+std::unique_ptr<Mapper> make_death_race(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_rumble_station(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_action52(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_caltron(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_racermate(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_ntd03(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_hes_ntd8(CartridgeMemory& memory, const BoardSetup& setup);
+std::unique_ptr<Mapper> make_golden_five(CartridgeMemory& memory, const BoardSetup& setup);
+
 }  // namespace devsim

@@ -252,4 +252,57 @@ const Refusal kRefusals[] = {
 INSTANTIATE_TEST_SUITE_P(Answers, SaveRefused, ::testing::ValuesIn(kRefusals),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Racermate keeps the rider's data in the battery half of its CHR RAM, not
+// at 0x6000: sram.lua backs up those 32 KiB, a dump leaves them, and the
+// dump's header has both halves of the CHR RAM.
+TEST(SaveRam, RacermateBatteryChrRamRoundTrips) {
+    REQUIRE_FUSE();
+    const std::vector<uint8_t> image = devsim_test::make_ines(168, 64, 0, true);
+    DevsimMount mount(image, "cart.nes");
+    ASSERT_TRUE(mount.ok()) << mount.error();
+    copy_scripts(mount);
+    const std::vector<uint8_t> save = a_save(0x8000);
+    devsim_test::write_bytes(mount.work() + "/in.sav", save);
+
+    const std::string out = run_session(*linux_program(), mount,
+                                        dump_command("sram.lua", "restore in.sav 168") +
+                                            dump_command("nes.lua", "168 game.nes") +
+                                            dump_command("sram.lua", "backup out.sav 168"));
+
+    const auto backup = work_file(mount, "out.sav");
+    ASSERT_TRUE(backup) << out;
+    EXPECT_TRUE(*backup == save) << out;
+    const auto dumped = work_file(mount, "game.nes");
+    ASSERT_TRUE(dumped) << out;
+    Nes2Header header = dumped_header(168, 64, 0, true, false);
+    header.prg_nvram = 0;
+    header.chr_ram = 0x8000;
+    header.chr_nvram = 0x8000;
+    expect_nes_dump(*dumped, image, header, out);
+}
+
+// The QTa game cartridge's battery RAM is the 8 KiB the adapter's RAM
+// registers put at 0x6000; the adapter's own RAM stays out of the save.
+TEST(SaveRam, QtaCartridgeRamRoundTrips) {
+    REQUIRE_FUSE();
+    devsim_test::Nes2Extras extras;
+    extras.prg_ram = 0x2000;
+    extras.prg_nvram = 0x2000;
+    extras.chr_ram = 0x2000;
+    DevsimMount mount(devsim_test::make_nes2(547, 640, 128, extras), "cart.nes");
+    ASSERT_TRUE(mount.ok()) << mount.error();
+    copy_scripts(mount);
+    const std::vector<uint8_t> save = a_save(0x2000);
+    devsim_test::write_bytes(mount.work() + "/in.sav", save);
+
+    const std::string out = run_session(*linux_program(), mount,
+                                        dump_command("sram.lua", "restore in.sav 547") +
+                                            dump_command("nes.lua", "547 game.nes") +
+                                            dump_command("sram.lua", "backup out.sav 547"));
+
+    const auto backup = work_file(mount, "out.sav");
+    ASSERT_TRUE(backup) << out;
+    EXPECT_TRUE(*backup == save) << out;
+}
+
 }  // namespace

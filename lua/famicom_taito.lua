@@ -1,8 +1,8 @@
 -- Taito's mapper chips. See dump_famicom for the form.
 --   33  TC0190/TC0350: 0x8000 and 0x8001 the 8 KiB PRG banks at 0x8000 and
---       0xA000 (0x8000 bit 6 is the mirroring, kept clear), 0x8002 and
---       0x8003 the 2 KiB CHR banks at 0x0000 and 0x0800, 0xA000-0xA003 the
---       1 KiB banks from 0x1000.
+--       0xA000 (bits 0-5; 0x8000 bit 6 is the mirroring, kept clear), 0x8002
+--       and 0x8003 the 2 KiB CHR banks at 0x0000 and 0x0800 (eight bits,
+--       512 KiB), 0xA000-0xA003 the 1 KiB banks from 0x1000 (256 KiB).
 --   48  TC0690: the same registers (mirroring moved to 0xE000).
 --   80  X1-005: 0x7EF0-0x7EF1 the 2 KiB CHR banks (counted in 1 KiB, low
 --       bit ignored), 0x7EF2-0x7EF5 the 1 KiB banks, 0x7EFA/0x7EFB,
@@ -25,16 +25,14 @@ local function tc0190(number, name, names)
     return {
         number = number, name = name, maker = "Taito", chips = names, mirroring = "mapper",
         prg = {
-            window = 0x8000, size = 0x4000, banks = 16, least = 2,
+            window = 0x8000, size = 0x4000, banks = 32, least = 2,
             switch = function(bank) return 0x8000, { 2 * bank, 2 * bank + 1 } end,
         },
+        -- The 2 KiB registers reach 512 KiB, the 1 KiB ones half of it: the
+        -- CHR is read 4 KiB at a time through the two 2 KiB banks.
         chr = {
-            window = 0x0000, size = 0x2000, banks = 32,
-            select = function(bank)
-                device.set("taito chr 2k", 0x8002, { 4 * bank, 4 * bank + 1 })
-                local first = 8 * bank + 4
-                device.set("taito chr 1k", 0xA000, { first, first + 1, first + 2, first + 3 })
-            end,
+            window = 0x0000, size = 0x1000, banks = 128,
+            switch = function(bank) return 0x8002, { 2 * bank, 2 * bank + 1 } end,
         },
     }
 end

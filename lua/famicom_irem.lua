@@ -12,10 +12,11 @@
 local device = require "dump_device"
 local latch = require "famicom_latch"
 
--- The mode register is sent once, before the first PRG switch.
-local function irem_prg(mode_at)
+-- The mode register is sent once, before the first PRG switch. G-101's
+-- bank register has five bits, H3001's six.
+local function irem_prg(mode_at, banks)
     return {
-        window = 0x8000, size = 0x2000, banks = 32, least = 4,
+        window = 0x8000, size = 0x2000, banks = banks or 32, least = 4,
         select = function(bank)
             device.set("irem mode", mode_at, { 0 })
             device.set("irem prg", 0x8000, { bank })
@@ -41,7 +42,7 @@ return {
         boards = { "Major League" },
         prg = irem_prg(0x9000), chr = IREM_CHR },
     { number = 65, name = "H3001", maker = "Irem", mirroring = "mapper",
-        chips = { "H3001", "H-3001" }, prg = irem_prg(0x9000), chr = IREM_CHR },
+        chips = { "H3001", "H-3001" }, prg = irem_prg(0x9000, 64), chr = IREM_CHR },
     {
         number = 77, name = "Irem 77", maker = "Irem",
         prg = {

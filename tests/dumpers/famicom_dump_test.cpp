@@ -301,6 +301,7 @@ const Cartridge kCartridges[] = {
     {"tc0690_256k_chr_256k", 48, 256, 256, false, false},
     // The reach of the registers, past what the known games use.
     {"tc0190_512k_chr_512k", 33, 512, 512, false, false},
+    {"h3001_512k_chr_256k", 65, 512, 256, false, false},
     {"x1_005_128k_chr_128k", 80, 128, 128, true, false, 0, false, "X1-005", 0, 0, 0, "", 128},
     {"x1_005_207_128k_chr_128k", 207, 128, 128, true, false, 0, false, nullptr, 0, 0, 0, "", 128},
     {"g101_128k_chr_128k", 32, 128, 128, false, false, 0, false, "G-101"},

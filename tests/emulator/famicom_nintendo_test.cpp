@@ -10,7 +10,6 @@ using namespace devsim_test;
 
 namespace {
 
-constexpr uint32_t k1K = 0x400, k2K = 0x800, k4K = 0x1000, k8K = 0x2000, k16K = 0x4000, k32K = 0x8000;
 
 void mmc3_set(CartridgeModel& c, uint8_t reg, uint8_t value, uint8_t mode_bits = 0) {
     c.write(0x8000, static_cast<uint8_t>(reg | mode_bits));
@@ -313,4 +312,48 @@ TEST(FamicomMmc5, ChrModesAndTheLastWrittenSet) {
     EXPECT_EQ(nametables(*c), (Nametables{0, 1, 2, 3}));
     c->write(0x5105, 0x50);
     EXPECT_EQ(nametables(*c), kVerticalArrangement);
+}
+
+TEST(FamicomMmc1, Mmc1aKeepsItsRamAndLetsBit3DriveA17) {
+    struct Case {
+        int mapper;
+        uint8_t control, prg;
+        uint32_t low, high;  // 16 KiB banks at 0x8000, 0xC000
+        bool ram;
+    } cases[] = {
+        {155, 0x0C, 0x12, 2, 7, true},  {1, 0x0C, 0x12, 2, 15, false},
+        {155, 0x08, 0x1A, 8, 10, true}, {1, 0x08, 0x1A, 0, 10, false},
+        {155, 0x0C, 0x02, 2, 15, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE("mapper " + std::to_string(k.mapper) + " PRG register " + std::to_string(k.prg));
+        auto c = cart(k.mapper, 256, 128, true);
+        mmc1_load(*c, 0x8000, k.control);
+        mmc1_load(*c, 0xE000, k.prg);
+        expect_prg(*c, 0x8000, k.low * k16K, k16K);
+        expect_prg(*c, 0xC000, k.high * k16K, k16K);
+        EXPECT_EQ(ram_keeps(*c, 0x6000, 0x5A), k.ram);
+    }
+}
+
+TEST(FamicomMmc1, NesEventHoldsItsFirst32KiBUntilTheTimerBitGoesLowThenHigh) {
+    auto c = cart(105, 256, 0);
+    const auto locked = [&](const char* what) { run_steps(*c, {{what, {}, {prg(0x8000, k32K, 0)}}}); };
+    locked("power-on");
+    mmc1_load(*c, 0xA000, 0x14);
+    locked("bit 4 high without a low first");
+    mmc1_load(*c, 0xA000, 0x04);
+    locked("bit 4 low");
+    mmc1_load(*c, 0xA000, 0x14);
+    run_steps(*c, {{"unlocked: the first chip's 32 KiB bank 2", {}, {prg(0x8000, k32K, 2 * k32K)}}});
+    mmc1_load(*c, 0xA000, 0x18);
+    mmc1_load(*c, 0xE000, 0x03);
+    run_steps(*c, {{"bit 3: the second chip, banked as MMC1", {},
+                    {prg(0x8000, k16K, 11 * k16K), prg(0xC000, k16K, 15 * k16K)}}});
+    EXPECT_TRUE(ram_keeps(*c, 0x6000, 0x42)) << "8 KiB of PRG RAM, not switched by the CHR lines";
+    EXPECT_TRUE(ram_keeps(*c, 0x1FFF, 0x43)) << "8 KiB of CHR RAM";
+    mmc1_load(*c, 0xE000, 0x13);
+    EXPECT_FALSE(ram_keeps(*c, 0x6000, 0x44)) << "PRG register bit 4 disables the RAM";
+    c->power_on(0);
+    locked("locked again after power-on");
 }

@@ -12,7 +12,7 @@
 // those bits then inner bits 4-5. NINA-03 mode: PRG is outer bits 1-3 then
 // inner bit 0; CHR outer bits 1-3 then inner bits 4-6.
 #include "model/cartridge_model.h"
-#include "model/famicom/boards.h"
+#include "model/famicom/board_rows.h"
 #include "model/famicom/latch_board.h"
 
 namespace devsim {
@@ -81,8 +81,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Mapper> make_ave_maxi15(CartridgeMemory& memory, const BoardSetup& setup) {
-    return make_board<Maxi15>(memory, setup);
+std::vector<MapperInfo> maxi15_boards() {
+    return {
+        board<Maxi15>(234, "AVE Maxi 15"),
+    };
 }
 
 }  // namespace devsim

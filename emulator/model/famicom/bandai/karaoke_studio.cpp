@@ -10,7 +10,7 @@
 // an expansion ROM of the same size, as the known 256 KiB images are.
 // Reads of 0x6000-0x7FFF give the microphone and its two buttons, which are
 // not modelled: open bus, as with the buttons released.
-#include "model/famicom/boards.h"
+#include "model/famicom/board_rows.h"
 #include "model/famicom/latch_board.h"
 
 namespace devsim {
@@ -39,8 +39,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Mapper> make_karaoke_studio(CartridgeMemory& memory, const BoardSetup& setup) {
-    return make_board<KaraokeStudio>(memory, setup);
+std::vector<MapperInfo> karaoke_studio_boards() {
+    return {
+        board<KaraokeStudio>(188, "Bandai Karaoke Studio"),
+    };
 }
 
 }  // namespace devsim

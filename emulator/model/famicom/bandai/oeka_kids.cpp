@@ -7,7 +7,7 @@
 // 0x2000-0x2FFF: the nametable fetches pick it while the console draws. A
 // dumper reaches nothing above 0x1FFF of the PPU, so the page stays where it
 // powered on (the first); the RAM holds nothing worth saving anyway.
-#include "model/famicom/boards.h"
+#include "model/famicom/board_rows.h"
 #include "model/famicom/latch_board.h"
 
 namespace devsim {
@@ -28,8 +28,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Mapper> make_oeka_kids(CartridgeMemory& memory, const BoardSetup& setup) {
-    return make_board<OekaKids>(memory, setup);
+std::vector<MapperInfo> oeka_kids_boards() {
+    return {
+        board<OekaKids>(96, "Bandai Oeka Kids").chr_ram_without_rom(4 * k8K),
+    };
 }
 
 }  // namespace devsim

@@ -26,7 +26,7 @@
 #include <algorithm>
 
 #include "model/cartridge_model.h"
-#include "model/famicom/boards.h"
+#include "model/famicom/board_rows.h"
 #include "model/famicom/latch_board.h"
 
 namespace devsim {
@@ -119,8 +119,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Mapper> make_vrc5(CartridgeMemory& memory, const BoardSetup& setup) {
-    return make_board<Vrc5>(memory, setup);
+std::vector<MapperInfo> vrc5_boards() {
+    return {
+        board<Vrc5>(547, "Konami VRC5 (QTa)").prg_ram_always(2 * k8K).chr_ram_even_with_rom(k8K),
+    };
 }
 
 }  // namespace devsim

@@ -7,7 +7,7 @@
 //   0xE000  bit 0 nametables: 0 vertical, 1 horizontal mirroring
 // The last two 8 KiB banks sit at 0xC000 and 0xE000. Power-on contents are
 // unknown; here the banks start in image order.
-#include "model/famicom/boards.h"
+#include "model/famicom/board_rows.h"
 #include "model/famicom/latch_board.h"
 
 namespace devsim {
@@ -52,8 +52,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Mapper> make_ntdec_asder(CartridgeMemory& memory, const BoardSetup& setup) {
-    return make_board<Asder>(memory, setup);
+std::vector<MapperInfo> ntdec_asder_boards() {
+    return {
+        board<Asder>(112, "NTDEC Asder"),
+    };
 }
 
 }  // namespace devsim

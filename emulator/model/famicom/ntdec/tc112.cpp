@@ -6,7 +6,7 @@
 //   0x6003  bits 0-3 the 8 KiB PRG bank at 0x8000; the last three banks
 //           sit at 0xA000-0xFFFF
 //   0x6004  bit 0 nametables: 0 vertical, 1 horizontal mirroring
-#include "model/famicom/boards.h"
+#include "model/famicom/board_rows.h"
 #include "model/famicom/latch_board.h"
 
 namespace devsim {
@@ -46,8 +46,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Mapper> make_ntdec_tc112(CartridgeMemory& memory, const BoardSetup& setup) {
-    return make_board<Tc112>(memory, setup);
+std::vector<MapperInfo> ntdec_tc112_boards() {
+    return {
+        board<Tc112>(193, "NTDEC TC-112"),
+    };
 }
 
 }  // namespace devsim

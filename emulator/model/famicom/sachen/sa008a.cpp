@@ -2,7 +2,7 @@
 // to 0x8000-0xFFFF, where it fights the ROM (bus conflicts).
 //   bit 3     the 32 KiB PRG bank
 //   bits 0-2  the 8 KiB CHR bank
-#include "model/famicom/boards.h"
+#include "model/famicom/board_rows.h"
 #include "model/famicom/latch_board.h"
 
 namespace devsim {
@@ -21,8 +21,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Mapper> make_sachen_sa008a(CartridgeMemory& memory, const BoardSetup& setup) {
-    return make_board<Sa008a>(memory, setup);
+std::vector<MapperInfo> sachen_sa008a_boards() {
+    return {
+        board<Sa008a>(148, "Sachen SA-008-A / Tengen 800008"),
+    };
 }
 
 }  // namespace devsim

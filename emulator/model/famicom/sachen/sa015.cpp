@@ -10,7 +10,7 @@
 // The board's solder pad can tie the chip's D2 high instead; the usual
 // setting, D2 connected, is modelled.
 #include "model/cartridge_model.h"
-#include "model/famicom/boards.h"
+#include "model/famicom/board_rows.h"
 #include "model/famicom/latch_board.h"
 
 namespace devsim {
@@ -57,8 +57,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Mapper> make_sachen_sa015(CartridgeMemory& memory, const BoardSetup& setup) {
-    return make_board<Sa015>(memory, setup);
+std::vector<MapperInfo> sachen_sa015_boards() {
+    return {
+        board<Sa015>(150, "Sachen SA-015"),
+    };
 }
 
 }  // namespace devsim

@@ -13,7 +13,7 @@
 // ROM, so each register picks a 4 KiB bank of which the slot shows the half
 // PPU A11 selects (256 KiB of CHR). Q-Boy's board has 8 KiB of unbanked CHR
 // RAM instead of the ROM.
-#include "model/famicom/boards.h"
+#include "model/famicom/board_rows.h"
 #include "model/famicom/latch_board.h"
 
 namespace devsim {
@@ -60,8 +60,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Mapper> make_sachen_8259a(CartridgeMemory& memory, const BoardSetup& setup) {
-    return make_board<Sa8259a>(memory, setup);
+std::vector<MapperInfo> sachen_8259a_boards() {
+    return {
+        board<Sa8259a>(141, "Sachen 8259A"),
+    };
 }
 
 }  // namespace devsim

@@ -11,7 +11,7 @@
 //   elsewhere. Any write to 0x8000-0xFFFF puts RR out as the 32 KiB PRG
 //   bank.
 #include "model/cartridge_model.h"
-#include "model/famicom/boards.h"
+#include "model/famicom/board_rows.h"
 #include "model/famicom/latch_board.h"
 
 namespace devsim {
@@ -62,8 +62,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Mapper> make_txc_01_22000(CartridgeMemory& memory, const BoardSetup& setup) {
-    return make_board<Txc0122000>(memory, setup);
+std::vector<MapperInfo> txc_01_22000_boards() {
+    return {
+        board<Txc0122000>(36, "TXC 01-22000-400"),
+    };
 }
 
 }  // namespace devsim

@@ -8,7 +8,7 @@
 //   A3-A0     the 8 KiB CHR bank's upper bits; D1-D0 its lower bits
 // Action 52 has three PRG chips, 0, 1 and 3: its 1536 KiB image holds them
 // in that order and chip 2 is open bus. Smaller images (Cheetahmen II) wrap.
-#include "model/famicom/boards.h"
+#include "model/famicom/board_rows.h"
 #include "model/famicom/latch_board.h"
 
 namespace devsim {
@@ -50,8 +50,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Mapper> make_action52(CartridgeMemory& memory, const BoardSetup& setup) {
-    return make_board<Action52>(memory, setup);
+std::vector<MapperInfo> action52_boards() {
+    return {
+        board<Action52>(228, "Action 52"),
+    };
 }
 
 }  // namespace devsim

@@ -6,7 +6,7 @@
 //          while the PRG bank is 4-7 (A2 set), and fights the ROM (bus
 //          conflicts)
 // Both power on at 0.
-#include "model/famicom/boards.h"
+#include "model/famicom/board_rows.h"
 #include "model/famicom/latch_board.h"
 
 namespace devsim {
@@ -45,8 +45,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Mapper> make_caltron(CartridgeMemory& memory, const BoardSetup& setup) {
-    return make_board<Caltron>(memory, setup);
+std::vector<MapperInfo> caltron_boards() {
+    return {
+        board<Caltron>(41, "Caltron 6-in-1"),
+    };
 }
 
 }  // namespace devsim

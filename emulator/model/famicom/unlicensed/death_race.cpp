@@ -2,7 +2,7 @@
 // PRG bank, bits 4-7 the 8 KiB CHR bank) with a resistor on D0, so that in
 // the bus conflict the ROM's bit 0 always wins: the latch takes
 // ROM & (value | 1).
-#include "model/famicom/boards.h"
+#include "model/famicom/board_rows.h"
 #include "model/famicom/latch_board.h"
 
 namespace devsim {
@@ -28,8 +28,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Mapper> make_death_race(CartridgeMemory& memory, const BoardSetup& setup) {
-    return make_board<DeathRace>(memory, setup);
+std::vector<MapperInfo> death_race_boards() {
+    return {
+        board<DeathRace>(144, "Color Dreams (Death Race)"),
+    };
 }
 
 }  // namespace devsim

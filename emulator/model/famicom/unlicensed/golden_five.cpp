@@ -5,7 +5,7 @@
 //   0xC000-0xFFFF  bits 0-3 the 16 KiB bank at 0x8000 inside the outer bank
 // 0xC000 holds the outer bank's last 16 KiB. The five games fill 1280 KiB;
 // outer banks past the image wrap.
-#include "model/famicom/boards.h"
+#include "model/famicom/board_rows.h"
 #include "model/famicom/latch_board.h"
 
 namespace devsim {
@@ -43,8 +43,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Mapper> make_golden_five(CartridgeMemory& memory, const BoardSetup& setup) {
-    return make_board<GoldenFive>(memory, setup);
+std::vector<MapperInfo> golden_five_boards() {
+    return {
+        board<GoldenFive>(104, "Pegasus 5-in-1"),
+    };
 }
 
 }  // namespace devsim

@@ -3,7 +3,7 @@
 //   bits 0-2, 6  the 8 KiB CHR bank (bit 6 its top bit)
 //   bits 3-5     the 32 KiB PRG bank
 //   bit 7        nametables: 0 horizontal, 1 vertical mirroring
-#include "model/famicom/boards.h"
+#include "model/famicom/board_rows.h"
 #include "model/famicom/latch_board.h"
 
 namespace devsim {
@@ -29,8 +29,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Mapper> make_hes_ntd8(CartridgeMemory& memory, const BoardSetup& setup) {
-    return make_board<HesNtd8>(memory, setup);
+std::vector<MapperInfo> hes_ntd8_boards() {
+    return {
+        board<HesNtd8>(113, "HES NTD-8"),
+    };
 }
 
 }  // namespace devsim

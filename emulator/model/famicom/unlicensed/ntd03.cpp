@@ -5,7 +5,7 @@
 //                 low bit
 //   A10           nametables: 0 vertical, 1 horizontal mirroring
 //   A9-A8, A2-A0  the 8 KiB CHR bank (A9-A8 its upper bits)
-#include "model/famicom/boards.h"
+#include "model/famicom/board_rows.h"
 #include "model/famicom/latch_board.h"
 
 namespace devsim {
@@ -38,8 +38,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Mapper> make_ntd03(CartridgeMemory& memory, const BoardSetup& setup) {
-    return make_board<Ntd03>(memory, setup);
+std::vector<MapperInfo> ntd03_boards() {
+    return {
+        board<Ntd03>(290, "BMC-NTD-03"),
+    };
 }
 
 }  // namespace devsim

@@ -7,7 +7,7 @@
 //                  battery-kept chip (pages 8-15) is unprotected
 // While protected, which it is from power-on, those pages read as open bus
 // and keep their bytes against writes. The IRQ is not modelled.
-#include "model/famicom/boards.h"
+#include "model/famicom/board_rows.h"
 #include "model/famicom/latch_board.h"
 
 namespace devsim {
@@ -55,8 +55,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Mapper> make_racermate(CartridgeMemory& memory, const BoardSetup& setup) {
-    return make_board<RacerMate>(memory, setup);
+std::vector<MapperInfo> racermate_boards() {
+    return {
+        board<RacerMate>(168, "RacerMate").chr_ram_without_rom(8 * k8K),
+    };
 }
 
 }  // namespace devsim

@@ -6,7 +6,7 @@
 //          CHR bank's low 3 bits
 // Whether the inner latch fights the ROM is not known; it is modelled
 // without bus conflicts. Both registers power on at 0.
-#include "model/famicom/boards.h"
+#include "model/famicom/board_rows.h"
 #include "model/famicom/latch_board.h"
 
 namespace devsim {
@@ -42,8 +42,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Mapper> make_rumble_station(CartridgeMemory& memory, const BoardSetup& setup) {
-    return make_board<RumbleStation>(memory, setup);
+std::vector<MapperInfo> rumble_station_boards() {
+    return {
+        board<RumbleStation>(46, "Rumble Station"),
+    };
 }
 
 }  // namespace devsim

@@ -3,7 +3,7 @@
 -- own byte at that address (bus conflicts). See dump_famicom for the form.
 
 local read = require "dump_read"
-local latch = require "famicom_latch"
+local latch = require "famicom.latch"
 
 -- dump_famicom loads this module while it loads itself: its functions are
 -- reached when a dump runs, not before.

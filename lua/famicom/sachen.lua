@@ -11,7 +11,7 @@
 --       half A11 names: an 8 KiB bank is 4 KiB bank 2n in both lower slots,
 --       2n + 1 in both upper ones.
 
-local latch = require "famicom_latch"
+local latch = require "famicom.latch"
 
 local sa008_prg, sa008_chr = latch.switched(0x08, latch.shift(3), 2, 0x07, latch.shift(0), 8)
 

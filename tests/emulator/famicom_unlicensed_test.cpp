@@ -223,3 +223,12 @@ TEST(FamicomUnlicensed, GoldenFiveOuterBankLocks) {
     run_steps(*c, {{"power-on clears the lock", {{0x8000, 4}, {0xC000, 15}}, {prg(0x8000, k16K, 79 * k16K)}},
                    {"outer 5 wraps to the first game", {{0x8000, 5}}, {prg(0xC000, k16K, 15 * k16K)}}});
 }
+
+TEST(FamicomUnlicensed, ThunderWarriorTakesPrgFromItsOwnRegister) {
+    auto c = cart(189, 128, 128);
+    run_steps(*c, {{"either nibble", {{0x4120, 0x30}}, {prg(0x8000, k32K, 3 * k32K)}},
+                   {"MMC3 PRG registers do nothing", {{0x8000, 6}, {0x8001, 0}}, {prg(0x8000, k32K, 3 * k32K)}},
+                   {"the low nibble, at 0x7FFF", {{0x7FFF, 0x02}}, {prg(0x8000, k32K, 2 * k32K)}},
+                   {"below 0x4120: no register", {{0x411F, 0x01}}, {prg(0x8000, k32K, 2 * k32K)}},
+                   {"CHR as MMC3", {{0x8000, 2}, {0x8001, 0x45}}, {chr(0x1000, k1K, 0x45 * k1K)}}});
+}

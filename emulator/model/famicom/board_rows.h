@@ -62,6 +62,8 @@ std::vector<MapperInfo> mmc1_boards();  // nintendo/
 std::vector<MapperInfo> mmc2_boards();
 std::vector<MapperInfo> mmc3_boards();
 std::vector<MapperInfo> mmc5_boards();
+std::vector<MapperInfo> nes_qj_boards();
+std::vector<MapperInfo> pal_zz_boards();
 std::vector<MapperInfo> fme7_boards();  // sunsoft/
 std::vector<MapperInfo> sunsoft_boards();
 std::vector<MapperInfo> tc0190_boards();  // taito/
@@ -81,5 +83,6 @@ std::vector<MapperInfo> racermate_boards();
 std::vector<MapperInfo> ntd03_boards();
 std::vector<MapperInfo> hes_ntd8_boards();
 std::vector<MapperInfo> golden_five_boards();
+std::vector<MapperInfo> thunder_warrior_boards();
 
 }  // namespace devsim

@@ -9,7 +9,7 @@ const std::vector<MapperInfo>& mapper_table() {
         const std::vector<MapperInfo> families[] = {
             ave_boards(), maxi15_boards(),
             nrom_boards(), uxrom_boards(), cnrom_boards(), axrom_boards(), gnrom_boards(),  // discrete
-            mmc1_boards(), mmc2_boards(), mmc3_boards(), mmc5_boards(),                    // nintendo
+            mmc1_boards(), mmc2_boards(), mmc3_boards(), mmc5_boards(), nes_qj_boards(), pal_zz_boards(),                    // nintendo
             namco108_boards(), namco163_boards(), namco175_340_boards(),
             rambo1_boards(),  // tengen
             vrc1_vrc3_boards(), vrc2_vrc4_boards(), vrc6_boards(), vrc7_boards(), vrc5_boards(),  // konami
@@ -24,7 +24,7 @@ const std::vector<MapperInfo>& mapper_table() {
             ntdec_tc112_boards(), ntdec_asder_boards(),
             txc_01_22000_boards(),
             death_race_boards(), rumble_station_boards(), action52_boards(), caltron_boards(),  // unlicensed
-            racermate_boards(), ntd03_boards(), hes_ntd8_boards(), golden_five_boards(),
+            racermate_boards(), ntd03_boards(), hes_ntd8_boards(), golden_five_boards(), thunder_warrior_boards(),
         };
         std::vector<MapperInfo> rows;
         for (const std::vector<MapperInfo>& family : families) rows.insert(rows.end(), family.begin(), family.end());

@@ -357,3 +357,28 @@ TEST(FamicomMmc1, NesEventHoldsItsFirst32KiBUntilTheTimerBitGoesLowThenHigh) {
     c->power_on(0);
     locked("locked again after power-on");
 }
+
+TEST(FamicomMmc3, NesQjPicksA128KiBGameWhereTheRamWas) {
+    auto c = cart(47, 256, 256);
+    c->write(0x6000, 1);
+    run_steps(*c, {{"the register needs the RAM enabled", {}, {prg(0xE000, k8K, 15 * k8K)}},
+                   {"block 1", {{0xA001, 0x80}, {0x7FFF, 1}, {0x8000, 6}, {0x8001, 0x12}},
+                    {prg(0x8000, k8K, (16 + 2) * k8K), prg(0xE000, k8K, 31 * k8K), chr(0x0000, k1K, 128 * k1K)}},
+                   {"write-protected: ignored", {{0xA001, 0xC0}, {0x6000, 0}}, {prg(0xE000, k8K, 31 * k8K)}},
+                   {"no RAM", {{0xA001, 0x80}}, {open_bus(0x6000, 16)}}});
+}
+
+TEST(FamicomMmc3, PalZzOuterRegister) {
+    struct Case {
+        uint8_t q, r6;
+        uint32_t at_8000, at_e000, chr_half;  // 8 KiB banks; CHR 128 KiB half
+    } cases[] = {{0, 0x0B, 3, 7, 0}, {2, 0x0B, 3, 7, 0}, {3, 0x0B, 11, 15, 0},
+                 {4, 0x0B, 27, 31, 1}, {4, 0x03, 19, 31, 1}, {7, 0x03, 27, 31, 1}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE("Q " + std::to_string(k.q) + " R6 " + std::to_string(k.r6));
+        auto c = cart(37, 256, 256);
+        run_steps(*c, {{"", {{0xA001, 0x80}, {0x6000, k.q}, {0x8000, 6}, {0x8001, k.r6}},
+                        {prg(0x8000, k8K, k.at_8000 * k8K), prg(0xE000, k8K, k.at_e000 * k8K),
+                         chr(0x0000, k1K, k.chr_half * 128 * k1K), open_bus(0x6000, 4)}}});
+    }
+}

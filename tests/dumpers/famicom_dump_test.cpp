@@ -416,9 +416,11 @@ TEST(FamicomDumpReport, MirroringLineSaysWhoSetsIt) {
 }
 
 // The QTa adapter with its game cartridge: both PRG ROMs, the adapter's
-// first, and the cartridge's battery RAM. Its Kanji ROM answers only to the
-// PPU's nametable fetches: it is not in the image.
-TEST(FamicomDumpQta, AdapterAndCartridgeRomsInOneImage) {
+// first, and the cartridge's battery RAM (the 8 KiB the adapter's RAM
+// registers put at 0x6000), which a save restored before the dump brings
+// back out after it. The Kanji ROM answers only to the PPU's nametable
+// fetches: it is not in the image.
+TEST(FamicomDumpQta, AdapterAndCartridgeRomsInOneImageAndTheSaveKept) {
     REQUIRE_FUSE();
     devsim_test::Nes2Extras extras;
     extras.prg_ram = 0x2000;
@@ -428,8 +430,14 @@ TEST(FamicomDumpQta, AdapterAndCartridgeRomsInOneImage) {
     DevsimMount mount(served, "cart.nes");
     ASSERT_TRUE(mount.ok()) << mount.error();
     copy_scripts(mount);
+    std::vector<uint8_t> save(0x2000);
+    for (size_t i = 0; i < save.size(); ++i) save[i] = static_cast<uint8_t>(i * 7 + (i >> 8));
+    devsim_test::write_bytes(mount.work() + "/in.sav", save);
 
-    const std::string out = run_session(*linux_program(), mount, dump_command("nes.lua", "547 game.nes"));
+    const std::string out = run_session(*linux_program(), mount,
+                                        dump_command("sram.lua", "restore in.sav 547") +
+                                            dump_command("nes.lua", "547 game.nes") +
+                                            dump_command("sram.lua", "backup out.sav 547"));
 
     const auto dumped = work_file(mount, "game.nes");
     ASSERT_TRUE(dumped) << out;
@@ -438,6 +446,9 @@ TEST(FamicomDumpQta, AdapterAndCartridgeRomsInOneImage) {
     header.prg_ram = 0x2000;
     expect_nes_dump(*dumped, without_kanji, header, out);
     EXPECT_EQ(report_value(out, "PRG parts"), "adapter 128 KiB, game cartridge 512 KiB") << out;
+    const auto backup = work_file(mount, "out.sav");
+    ASSERT_TRUE(backup) << out;
+    EXPECT_TRUE(*backup == save) << out;
 }
 
 }  // namespace

@@ -281,28 +281,4 @@ TEST(SaveRam, RacermateBatteryChrRamRoundTrips) {
     expect_nes_dump(*dumped, image, header, out);
 }
 
-// The QTa game cartridge's battery RAM is the 8 KiB the adapter's RAM
-// registers put at 0x6000; the adapter's own RAM stays out of the save.
-TEST(SaveRam, QtaCartridgeRamRoundTrips) {
-    REQUIRE_FUSE();
-    devsim_test::Nes2Extras extras;
-    extras.prg_ram = 0x2000;
-    extras.prg_nvram = 0x2000;
-    extras.chr_ram = 0x2000;
-    DevsimMount mount(devsim_test::make_nes2(547, 640, 128, extras), "cart.nes");
-    ASSERT_TRUE(mount.ok()) << mount.error();
-    copy_scripts(mount);
-    const std::vector<uint8_t> save = a_save(0x2000);
-    devsim_test::write_bytes(mount.work() + "/in.sav", save);
-
-    const std::string out = run_session(*linux_program(), mount,
-                                        dump_command("sram.lua", "restore in.sav 547") +
-                                            dump_command("nes.lua", "547 game.nes") +
-                                            dump_command("sram.lua", "backup out.sav 547"));
-
-    const auto backup = work_file(mount, "out.sav");
-    ASSERT_TRUE(backup) << out;
-    EXPECT_TRUE(*backup == save) << out;
-}
-
 }  // namespace

@@ -225,10 +225,10 @@ local MMC3_RAM = {
 
 local NROM_256, CHR_FROM_PPU, FK23C_NROM_CHR = 0x04, 0x40, 0x20
 
-local function k8025(submapper, mode, names)
+local function k8025(submapper, name, mode, names)
     local function set_mode() device.set("8025 mode", 0x5FF0, { mode }) end
     return {
-        number = 176, submapper = submapper, name = "8025", maker = "Other", boards = names, mirroring = "mapper",
+        number = 176, submapper = submapper, name = name, maker = "Other", boards = names, mirroring = "mapper",
         prg = {
             window = 0x8000, size = 0x8000, banks = 64, check = 1,
             select = function(bank)
@@ -299,9 +299,9 @@ local function find_aa6023(board)
         " is 32 KiB.\nAnswer COOLBOY (registers at 0x6000) or MINDKIDS (0x5000) to name it.")
 end
 
-local function aa6023(submapper, base, names)
+local function aa6023(submapper, base, name, names)
     return {
-        number = 268, submapper = submapper, name = "AA6023", maker = "Other", boards = names,
+        number = 268, submapper = submapper, name = name, maker = "Other", boards = names,
         mirroring = "mapper", base = base,
         prg = {
             window = 0x8000, size = 0x8000, banks = 1024, check = 1,
@@ -359,9 +359,9 @@ return {
         },
         chr = mmc3.chr(32),
     },
-    k8025(0, NROM_256 + CHR_FROM_PPU, { "LP-8002KB", "SFC-12B", "BMC-Super24in1SC03" }),
-    k8025(1, NROM_256 + CHR_FROM_PPU + FK23C_NROM_CHR, { "FK23C", "BMC-FK23C", "BMC-FK23CA" }),
-    aa6023(0, nil),
-    aa6023(0, 0x6000, { "COOLBOY", "KT-008" }),
-    aa6023(1, 0x5000, { "MINDKIDS" }),
+    k8025(0, "8025", NROM_256 + CHR_FROM_PPU, { "LP-8002KB", "SFC-12B", "BMC-Super24in1SC03" }),
+    k8025(1, "8025 (FK23C)", NROM_256 + CHR_FROM_PPU + FK23C_NROM_CHR, { "FK23C", "BMC-FK23C", "BMC-FK23CA" }),
+    aa6023(0, nil, "AA6023"),
+    aa6023(0, 0x6000, "AA6023 (COOLBOY)", { "COOLBOY", "KT-008" }),
+    aa6023(1, 0x5000, "AA6023 (MINDKIDS)", { "MINDKIDS" }),
 }

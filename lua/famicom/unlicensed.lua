@@ -12,7 +12,6 @@ local mmc3 = require("famicom.nintendo").mmc3
 -- dump_famicom loads this module while it loads itself.
 local function famicom() return require "dump_famicom" end
 
--- ============================================================================
 -- Unlicensed multicarts built from discrete logic. Each dump reads every
 -- outer bank the board reaches.
 --   41  Caltron 6-in-1: a write to 0x6000-0x67FF latches its address: bits
@@ -118,10 +117,8 @@ local asder = {
     },
 }
 
--- ============================================================================
 -- Boards built on the Color Dreams latch (mapper 11: bits 0-1 the 32 KiB PRG
--- bank, bits 4-7 the 8 KiB CHR bank, bus conflicts). See dump_famicom for
--- the form.
+-- bank, bits 4-7 the 8 KiB CHR bank, bus conflicts).
 --   144 Death Race: a resistor lets the ROM's bit 0 win every write, so a
 --       value goes in only where the ROM's byte has its bit 0 as well.
 --   46  Rumble Station: an outer register at 0x6000-0x7FFF, bits 0-3 the
@@ -149,7 +146,6 @@ local rumble_prg, rumble_chr = latch.switched(0x01, function(bank) return bank %
 rumble_prg.outer = function(bank) set_outer("prg", math.floor(bank / 2)) end
 rumble_chr.outer = function(bank) set_outer("chr", math.floor(bank / 8) * 0x10) end
 
--- ============================================================================
 -- Racermate's board (mapper 168).
 -- 0x8000-0xBFFF: bits 6-7 the 16 KiB PRG bank at 0x8000 (the last fixed at
 -- 0xC000), bits 0-3 the 4 KiB CHR RAM bank at 0x1000. Of its 64 KiB of CHR
@@ -196,7 +192,6 @@ local BATTERY_RAM = {
     end,
 }
 
--- ============================================================================
 -- Boards built on MMC3-like chips of other makers.
 --   189 Thunder Warrior and others: an MMC3 whose PRG comes from a register
 --       at 0x4120-0x7FFF instead, a 32 KiB bank in either half of the byte

@@ -84,5 +84,6 @@ std::vector<MapperInfo> ntd03_boards();
 std::vector<MapperInfo> hes_ntd8_boards();
 std::vector<MapperInfo> golden_five_boards();
 std::vector<MapperInfo> thunder_warrior_boards();
+std::vector<MapperInfo> fk23c_boards();
 
 }  // namespace devsim

@@ -115,3 +115,27 @@ TEST(FamicomUnlicensed, ThunderWarriorTakesPrgFromItsOwnRegister) {
                    {"below 0x4120: no register", {{0x411F, 0x01}}, {prg(0x8000, k32K, 2 * k32K)}},
                    {"CHR as MMC3", {{0x8000, 2}, {0x8001, 0x45}}, {chr(0x1000, k1K, 0x45 * k1K)}}});
 }
+
+TEST(FamicomUnlicensed, Fk23cOuterBanksOverTheMmc3) {
+    auto c = cart(176, 512, 512);
+    run_steps(*c, {{"power-on: MMC3 in the first 512 KiB", {}, {prg(0x8000, k8K, 0), prg(0xE000, k8K, 63 * k8K)}},
+                   {"256 KiB outer bank", {{0x5010, 1}, {0x5011, 0x10}},
+                    {prg(0x8000, k8K, 32 * k8K), prg(0xE000, k8K, 63 * k8K)}},
+                   {"NROM-256", {{0x5FF0, 4}, {0x5011, 0x06}}, {prg(0x8000, k32K, 96 * 1024)}},
+                   {"NROM-128", {{0x5010, 3}, {0x5011, 0x05}},
+                    {prg(0x8000, k16K, 10 * k8K), prg(0xC000, k16K, 10 * k8K)}},
+                   {"UNROM: the latch at 0x8000, inner bank 7 at 0xC000", {{0x5010, 5}, {0x5011, 0x08}, {0x8000, 3}},
+                    {prg(0x8000, k16K, 22 * k8K), prg(0xC000, k16K, 30 * k8K)}},
+                   {"A4 clear: no register", {{0x5000, 0}}, {prg(0xC000, k16K, 30 * k8K)}},
+                   {"MMC3 CHR in a 256 KiB outer bank", {{0x5010, 0}, {0x5012, 0x20}, {0x8000, 2}, {0x8001, 0x45}},
+                    {chr(0x1000, k1K, (256 + 0x45) * k1K)}},
+                   {"the MMC3 ignores A1 set", {{0x8002, 2}, {0x8003, 0x46}}, {chr(0x1000, k1K, (256 + 0x45) * k1K)}},
+                   {"8 KiB CHR from the outer register", {{0x5010, 0x40}}, {chr(0x0000, k8K, 0x20 * k8K)}}});
+
+    auto fk = cart_from(make_nes2(176, 2048, 256, {1}));
+    run_steps(*fk, {{"submapper 1: all 8 MMC3 bits", {{0x8000, 6}, {0x8001, 0x85}},
+                     {prg(0x8000, k8K, 0x85 * k8K), prg(0xE000, k8K, 255 * k8K)}},
+                    {"CNROM latch picks the inner 8 KiB", {{0x5010, 0x40}, {0x5012, 0x08}, {0xC000, 0x02}},
+                     {chr(0x0000, k8K, 10 * k8K)}},
+                    {"bit 5 turns the latch off", {{0x5010, 0x60}}, {chr(0x0000, k8K, 8 * k8K)}}});
+}

@@ -15,10 +15,6 @@ int apply(lua_State* L, BitOperation operation) {
     return 1;
 }
 
-}  // namespace
-
-namespace fd {
-
 int bit_and(lua_State* L) {
     return apply(L, [](int32_t a, int32_t b) { return a & b; });
 }
@@ -46,4 +42,13 @@ int shift_right(lua_State* L) {
     });
 }
 
-}  // namespace fd
+}  // namespace
+
+const luaL_Reg kBitFunctions[] = {
+    {"fd_ROL", shift_left},
+    {"fd_ROR", shift_right},
+    {"fd_OR", bit_or},
+    {"fd_XOR", bit_xor},
+    {"fd_AND", bit_and},
+    {nullptr, nullptr},
+};

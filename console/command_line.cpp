@@ -1,15 +1,15 @@
-#include "command_line.h"
+#include "console/command_line.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "command_tokens.h"
-#include "device_link.h"
-#include "disassemble_command.h"
-#include "help_text.h"
-#include "memory_commands.h"
-#include "platform.h"
-#include "script_runner.h"
+#include "console/command_tokens.h"
+#include "console/disassemble_command.h"
+#include "console/help_text.h"
+#include "console/memory_commands.h"
+#include "device/device_link.h"
+#include "platform/platform.h"
+#include "script/script_runner.h"
 
 char CommandTokens[kCommandWordCount][kCommandWordSize];
 

@@ -1,12 +1,12 @@
-#include "disassemble_command.h"
+#include "console/disassemble_command.h"
 
 #include <cstdio>
 
-#include "command_tokens.h"
-#include "device_link.h"
-#include "device_slots.h"
-#include "disassembly.h"
-#include "hex_number.h"
+#include "console/command_tokens.h"
+#include "console/disassembly.h"
+#include "console/hex_number.h"
+#include "device/device_link.h"
+#include "device/device_slots.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "memory_commands.h"
+#include "console/memory_commands.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "command_tokens.h"
-#include "crc32.h"
-#include "device_slots.h"
-#include "platform.h"
+#include "common/crc32.h"
+#include "console/command_tokens.h"
+#include "device/device_slots.h"
+#include "platform/platform.h"
 
 alignas(4096) uint8_t TransferBuffer[kMaximumTransferLength];
 

@@ -1,11 +1,11 @@
-#include "memory_access.h"
+#include "device/memory_access.h"
 
 #include <cstdlib>
 
-#include "command_sectors.h"
-#include "device_file.h"
-#include "device_drive.h"
-#include "platform.h"
+#include "device/command_sectors.h"
+#include "device/device_drive.h"
+#include "device/device_file.h"
+#include "platform/platform.h"
 
 namespace {
 

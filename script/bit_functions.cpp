@@ -1,8 +1,8 @@
 // 32-bit bit operations on signed values. The two shifts are shifts, not
 // rotations: bits moved out are lost.
 
-#include "script_functions.h"
-#include "script_integer.h"
+#include "script/script_functions.h"
+#include "script/script_integer.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "build_info.h"
-#include "script_functions.h"
-#include "script_texts.h"
+#include "common/build_info.h"
+#include "script/script_functions.h"
+#include "script/script_texts.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "crc32.h"
-#include "device_slots.h"
-#include "memory_access.h"
-#include "hex_codec.h"
-#include "script_buffers.h"
-#include "script_functions.h"
-#include "script_integer.h"
+#include "common/crc32.h"
+#include "device/device_slots.h"
+#include "device/memory_access.h"
+#include "script/hex_codec.h"
+#include "script/script_buffers.h"
+#include "script/script_functions.h"
+#include "script/script_integer.h"
 
 namespace {
 

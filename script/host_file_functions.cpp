@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "hex_codec.h"
-#include "platform.h"
-#include "script_buffers.h"
-#include "script_functions.h"
-#include "script_integer.h"
+#include "platform/platform.h"
+#include "script/hex_codec.h"
+#include "script/script_buffers.h"
+#include "script/script_functions.h"
+#include "script/script_integer.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The 16-byte header of an NES cartridge image, built from a dump's facts.
 
-#include "script_buffers.h"
-#include "script_functions.h"
-#include "script_integer.h"
+#include "script/script_buffers.h"
+#include "script/script_functions.h"
+#include "script/script_integer.h"
 
 namespace {
 

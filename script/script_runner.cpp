@@ -1,17 +1,17 @@
-#include "script_runner.h"
+#include "script/script_runner.h"
 
 #include <lua.hpp>
 
 #include <cstdio>
 #include <cstring>
 
-#include "engine_guards.h"
-#include "input_flush.h"
-#include "module_search.h"
-#include "script_file_loader.h"
-#include "script_functions.h"
-#include "script_search.h"
-#include "script_texts.h"
+#include "script/engine_guards.h"
+#include "script/input_flush.h"
+#include "script/module_search.h"
+#include "script/script_file_loader.h"
+#include "script/script_functions.h"
+#include "script/script_search.h"
+#include "script/script_texts.h"
 
 namespace {
 

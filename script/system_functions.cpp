@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "platform.h"
-#include "script_functions.h"
-#include "script_integer.h"
+#include "platform/platform.h"
+#include "script/script_functions.h"
+#include "script/script_integer.h"
 
 namespace {
 

@@ -23,12 +23,13 @@ lua_State* script_state = nullptr;
 // The 28 fd_ globals in the order they are registered; the rows binding
 // each name to its operation are in the *_functions.cpp files.
 constexpr const char* kScriptFunctionNames[] = {
-    "fd_CheckVROM",    "fd_CheckSRAM",    "fd_CheckMirror", "fd_Sleep",      "fd_SetCpuMode",
-    "fd_PpuReadInt",   "fd_PpuReadAscii", "fd_PpuWriteInt", "fd_PpuWriteAscii", "fd_CpuReadInt",
-    "fd_CpuReadAscii", "fd_CpuWriteInt",  "fd_CpuWriteAscii", "fd_WriteFile", "fd_ReadFile",
-    "fd_WriteDir",     "fd_DelFile",      "fd_GetNesHead",  "fd_ExistFile",  "fd_CmdPrintf",
-    "fd_GetPath",      "fd_GetTime",      "fd_VerInfo",     "fd_ROL",        "fd_ROR",
-    "fd_OR",           "fd_XOR",          "fd_AND",
+    "fd_CheckVROM",     "fd_CheckSRAM",     "fd_CheckMirror",   "fd_Sleep",
+    "fd_SetCpuMode",    "fd_PpuReadInt",    "fd_PpuReadAscii",  "fd_PpuWriteInt",
+    "fd_PpuWriteAscii", "fd_CpuReadInt",    "fd_CpuReadAscii",  "fd_CpuWriteInt",
+    "fd_CpuWriteAscii", "fd_WriteFile",     "fd_ReadFile",      "fd_WriteDir",
+    "fd_DelFile",       "fd_GetNesHead",    "fd_ExistFile",     "fd_CmdPrintf",
+    "fd_GetPath",       "fd_GetTime",       "fd_VerInfo",       "fd_ROL",
+    "fd_ROR",           "fd_OR",            "fd_XOR",           "fd_AND",
 };
 static_assert(sizeof kScriptFunctionNames / sizeof kScriptFunctionNames[0] == 28, "28 fd_ globals");
 

@@ -136,7 +136,6 @@ return {
         chr = latch.FIXED_CHR,
         before = function(board) find_eeprom(board, DATACH_EEPROM) end,
         ram = { chip = eeprom.chip(DATACH_EEPROM) },
-        hint = "Datach games keep their saves in the Datach unit's EEPROM; only Battle Rush has one of its own.",
     },
     {
         number = 188, name = "Karaoke Studio", maker = "Bandai", chips = { "M60001" }, mirroring = "mapper",

@@ -146,7 +146,10 @@ local CHIPS = {
         end,
     },
     X24C01 = X24C01,
-    ["X24C01 (cartridge)"] = { size = 128, page = 4, open = X24C01.open, outside = true },
+    ["X24C01 (cartridge)"] = {
+        size = 128, page = 4, open = X24C01.open, outside = true,
+        missing = "Datach games keep their saves in the Datach unit's own EEPROM; only Battle Rush has one of its own",
+    },
 }
 
 -- An EEPROM busy writing a page does not acknowledge: asked again until
@@ -162,7 +165,8 @@ end
 
 local function no_eeprom(name)
     device.forget()
-    read.stop(string.format("No %s EEPROM answers (Bandai LZ93D50 boards keep their saves in one).", name))
+    read.stop(string.format("No %s EEPROM answers (%s).", name, CHIPS[name].missing or
+        "Bandai LZ93D50 boards keep their saves in one"))
 end
 
 -- Whether the EEPROM answers: its first byte asked for, and let go.

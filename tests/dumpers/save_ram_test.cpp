@@ -281,4 +281,21 @@ TEST(SaveRam, RacermateBatteryChrRamRoundTrips) {
     expect_nes_dump(*dumped, image, header, out);
 }
 
+// A Datach game without an EEPROM of its own: nothing is backed up, and
+// the user learns where such games keep their saves.
+TEST(SaveRam, DatachCartridgeWithoutEepromSaysWhereSavesAre) {
+    REQUIRE_FUSE();
+    DevsimMount mount(devsim_test::make_ines(157, 128, 0, false), "cart.nes");
+    ASSERT_TRUE(mount.ok()) << mount.error();
+    copy_scripts(mount);
+
+    const std::string out = run_session(*linux_program(), mount, dump_command("sram.lua", "backup out.sav Datach"));
+
+    EXPECT_NE(out.find("No X24C01 (cartridge) EEPROM answers (Datach games keep their saves in the Datach unit's own "
+                       "EEPROM; only Battle Rush has one of its own)."),
+              std::string::npos)
+        << out;
+    EXPECT_FALSE(work_file(mount, "out.sav")) << out;
+}
+
 }  // namespace

@@ -87,5 +87,6 @@ std::vector<MapperInfo> hes_ntd8_boards();
 std::vector<MapperInfo> golden_five_boards();
 std::vector<MapperInfo> thunder_warrior_boards();
 std::vector<MapperInfo> fk23c_boards();
+std::vector<MapperInfo> coolboy_boards();
 
 }  // namespace devsim

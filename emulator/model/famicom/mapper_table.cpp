@@ -25,7 +25,7 @@ const std::vector<MapperInfo>& mapper_table() {
             txc_01_22000_boards(),
             death_race_boards(), rumble_station_boards(), action52_boards(), caltron_boards(),  // unlicensed
             racermate_boards(), ntd03_boards(), hes_ntd8_boards(), golden_five_boards(), thunder_warrior_boards(),
-            fk23c_boards(),
+            fk23c_boards(), coolboy_boards(),
         };
         std::vector<MapperInfo> rows;
         for (const std::vector<MapperInfo>& family : families) rows.insert(rows.end(), family.begin(), family.end());

@@ -139,3 +139,25 @@ TEST(FamicomUnlicensed, Fk23cOuterBanksOverTheMmc3) {
                      {chr(0x0000, k8K, 10 * k8K)}},
                     {"bit 5 turns the latch off", {{0x5010, 0x60}}, {chr(0x0000, k8K, 8 * k8K)}}});
 }
+
+TEST(FamicomUnlicensed, CoolboyMasksAndOffsetsOverTheMmc3) {
+    auto c = cart_from(make_nes2(268, 2048, 256, {0, 0x2000}));
+    run_steps(*c, {{"power-on: a 256 KiB MMC3 window", {}, {prg(0x8000, k8K, 0), prg(0xE000, k8K, 63 * k8K)}},
+                   {"A19 and A20 offsets", {{0x6000, 0x07}, {0x6001, 0x10}}, {prg(0xE000, k8K, 255 * k8K)}},
+                   {"A17 from the offset (bit 6)", {{0x6000, 0x41}}, {prg(0x8000, k8K, (16 + 128) * k8K)}},
+                   {"GNROM 16 KiB", {{0x6000, 0x40}, {0x6001, 0x80}, {0x6003, 0x1A}},
+                    {prg(0x8000, k16K, 5 * k16K), prg(0xC000, k16K, 5 * k16K)}},
+                   {"GNROM 32 KiB", {{0x6001, 0x82}}, {prg(0x8000, k32K, 2 * k32K)}},
+                   {"GNROM CHR", {{0x6002, 0x05}}, {chr(0x0000, k8K, 5 * k8K)}},
+                   {"lockout in MMC3 mode spares register 2", {{0x6003, 0x80}, {0x6000, 0x47}, {0x6002, 0x00}},
+                    {prg(0xE000, k8K, 15 * k8K), chr(0x0000, k2K, 0)}}});
+    c->power_on(0);
+    run_steps(*c, {{"in GNROM mode the lock does nothing; CHR A17 from bit 3", {{0x6003, 0x90}, {0x6000, 0x88}},
+                    {chr(0x0000, k8K, 128 * k1K)}}});
+    c->write(0xA001, 0x80);
+    EXPECT_TRUE(ram_keeps(*c, 0x6FF8, 0x42)) << "the RAM takes writes the registers see too";
+
+    auto mindkids = cart_from(make_nes2(268, 1024, 0, {1}));
+    run_steps(*mindkids, {{"submapper 1: at 0x5000", {{0x6000, 0x07}, {0x5000, 0x04}, {0x5001, 0x10}},
+                           {prg(0xE000, k8K, (64 + 63) * k8K)}}});
+}

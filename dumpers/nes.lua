@@ -40,6 +40,10 @@ local function parse(words)
     -- A board whose number or bank order only NES 2.0 knows has its old
     -- form for the old header.
     if answer.ines1 and entry.ines1 then entry = entry.ines1 end
+    if answer.ines1 and entry.number > 255 then
+        return nil, string.format("Mapper %d has no number the old iNES header can hold: answer without ines1." ..
+            " Nothing was dumped.", entry.number)
+    end
     answer.board = famicom.board(entry)
     return answer
 end

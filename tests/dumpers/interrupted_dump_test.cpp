@@ -177,6 +177,8 @@ const Answer kAnswers[] = {
     {"unknown_name", "SZROM game.nes\n", "\"SZROM\" is not a mapper number, board or chip", nullptr},
     {"two_names", "0 game.nes other.nes\n", "What is \"other.nes\"?", nullptr},
     {"ines1_last_word", "0 game.nes ines1\n", "Header      iNES, mapper 0", "game.nes", true},
+    {"ines1_for_a_mapper_past_255", "547 game.nes ines1\n",
+     "Mapper 547 has no number the old iNES header can hold: answer without ines1. Nothing was dumped.", nullptr},
     {"empty_line", "\n", "No answer: nothing was dumped.", nullptr},
     {"folder_missing", "0 missing/game.nes\n", "Cannot create missing/game.nes.tmp-", nullptr},
     {"end_of_input", "", "No answer: nothing was dumped.", nullptr},

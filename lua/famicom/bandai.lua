@@ -90,6 +90,7 @@ end
 -- Karaoke Studio: bit 4 of the latch picks the cartridge's own ROM.
 local OWN_ROM = 0x10
 local karaoke_prg = latch.fixed_last(0x1F, function(bank) return OWN_ROM + bank end, 16)
+karaoke_prg.name = "own ROM"
 local karaoke_expansion = {
     name = "expansion ROM", window = 0x8000, size = 0x4000, banks = 16,
     latch = function(bank, held) return latch.place(held, 0x1F, bank) end,

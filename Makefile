@@ -38,7 +38,7 @@ check: deps build
 
 # The device emulator with a demonstration cartridge, a short session, and a
 # whole-cartridge dump compared with the image.
-demo: build
+demo: deps $(BUILD)/CMakeCache.txt
 	emulator/demo/run_demo.sh $(BUILD)
 
 clean:

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "build_info.h"
+#include "platform.h"
 #include "script_functions.h"
 #include "script_texts.h"
 
@@ -29,6 +30,11 @@ int console_print(lua_State* L) {
     // done.
     std::fflush(stdout);
     return 0;
+}
+
+int output_is_terminal(lua_State* L) {
+    lua_pushboolean(L, platform::output_is_terminal());
+    return 1;
 }
 
 int version_info(lua_State*) {

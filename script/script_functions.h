@@ -32,6 +32,8 @@ int version_info(lua_State* L);
 int program_folder(lua_State* L);
 int clock_milliseconds(lua_State* L);
 int sleep(lua_State* L);
+// Whether standard output is a console (true) or a file or pipe (false).
+int output_is_terminal(lua_State* L);
 
 // 32-bit bit operations.
 int bit_and(lua_State* L);

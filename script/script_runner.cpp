@@ -61,6 +61,7 @@ static_assert(sizeof kScriptFunctions / sizeof kScriptFunctions[0] == 28 + 1,
 // functions it was written for: require "caldrin".
 constexpr luaL_Reg kHostLibrary[] = {
     {"list_folder", fd::list_folder},
+    {"output_is_terminal", fd::output_is_terminal},
     {nullptr, nullptr},
 };
 

@@ -21,7 +21,7 @@ for tool in ca65 ld65 fusermount3; do
 done
 [ -f "$build/CMakeCache.txt" ] || die "$build is no build tree: configure it first (make demo does)"
 # Only what the demonstration runs: the two programs and the scripts.
-cmake --build "$build" --target caldrin caldrin-devsim caldrin_dumpers -j"$(nproc 2> /dev/null || echo 2)" > /dev/null ||
+cmake --build "$build" --target caldrin caldrin-devsim caldrin_dumpers -j"$(nproc 2> /dev/null || echo 2)" ||
     die "building caldrin, caldrin-devsim and the scripts failed"
 [ -r /dev/fuse ] && [ -w /dev/fuse ] || die "/dev/fuse is not usable here, so nothing can be mounted"
 

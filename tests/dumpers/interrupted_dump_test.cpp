@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <set>
 
+#include "case_names.h"
 #include "dump_session.h"
 #include "files.h"
 #include "test_images.h"
@@ -37,6 +38,7 @@ struct Failure {
     bool older;           // a file of that name is there before the run
     const char* message;  // part of what the script says
 };
+void PrintTo(const Failure& c, std::ostream* os) { *os << c.name; }
 
 class FailedRun : public ::testing::TestWithParam<Failure> {};
 
@@ -84,7 +86,7 @@ const Failure kFailures[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Points, FailedRun, ::testing::ValuesIn(kFailures),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_cases::ByName());
 
 struct WrongDumper {
     const char* name;
@@ -94,6 +96,7 @@ struct WrongDumper {
     const char* file;
     const char* message;  // the one line the script says after its question
 };
+void PrintTo(const WrongDumper& c, std::ostream* os) { *os << c.name; }
 
 class OnTheWrongDumper : public ::testing::TestWithParam<WrongDumper> {};
 
@@ -130,7 +133,7 @@ const WrongDumper kWrongDumpers[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Dumpers, OnTheWrongDumper, ::testing::ValuesIn(kWrongDumpers),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_cases::ByName());
 
 struct Answer {
     const char* name;
@@ -139,6 +142,7 @@ struct Answer {
     const char* written;  // the image file it writes, or nullptr
     bool ines1 = false;   // the old header asked for
 };
+void PrintTo(const Answer& c, std::ostream* os) { *os << c.name; }
 
 class NesAnswer : public ::testing::TestWithParam<Answer> {};
 
@@ -183,6 +187,6 @@ const Answer kAnswers[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Answers, NesAnswer, ::testing::ValuesIn(kAnswers),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_cases::ByName());
 
 }  // namespace

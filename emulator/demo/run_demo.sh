@@ -76,16 +76,9 @@ say "Dumping the whole cartridge with dumpers/nes.lua"
 rm -f "$out/dump.nes"
 printf '%s\n' "do ../dumpers/nes.lua" "0 dump.nes" "q" > "$out/dump.in"
 (cd "$out" && CALDRIN_DRIVES="E=$mnt" timeout 60 "$caldrin" < dump.in > dump.out)
-# Show the script's part as a terminal leaves it: the answer after its
-# question, and of the progress line (rewritten with carriage returns) only
-# what is left at the end.
-awk '/^-Famicom/ { on = 1 } on {
-        line = $0
-        p = index(line, "Mapper [file] [h|v]: ")
-        if (p && !answered) { print substr(line, 1, p + 20) "0 dump.nes"; line = substr(line, p + 21); answered = 1 }
-        n = split(line, parts, "\r")
-        print parts[n]
-    }' "$out/dump.out"
+# The script's part, with the command that started it. The script itself
+# puts the answer after its question when its output is no console.
+awk '/^-Famicom/ { on = 1; print "-do ../dumpers/nes.lua"; sub(/^-/, "") } on' "$out/dump.out"
 
 say "The dump against the image it came from"
 # What a dump must give back: the ROM, byte for byte, and what the header

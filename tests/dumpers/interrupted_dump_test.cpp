@@ -92,15 +92,15 @@ struct WrongDumper {
     const char* name;
     bool hucard;          // the dumper is a PC Engine one
     const char* script;
-    const char* answer;
+    const char* title;    // the script's first line
     const char* file;
-    const char* message;  // the one line the script says after its question
+    const char* message;  // the one line the script says after its title
 };
 void PrintTo(const WrongDumper& c, std::ostream* os) { *os << c.name; }
 
 class OnTheWrongDumper : public ::testing::TestWithParam<WrongDumper> {};
 
-// One line after the question, and an older file kept.
+// One line after the title, before any question, and an older file kept.
 TEST_P(OnTheWrongDumper, SaysSoAndWritesNothing) {
     REQUIRE_FUSE();
     const WrongDumper& w = GetParam();
@@ -111,9 +111,9 @@ TEST_P(OnTheWrongDumper, SaysSoAndWritesNothing) {
     const std::vector<uint8_t> older(0x2000, 0x55);
     devsim_test::write_bytes(mount.work() + "/" + w.file, older);
 
-    const std::string out = run_session(*linux_program(), mount, dump_command(w.script, w.answer));
+    const std::string out = run_session(*linux_program(), mount, std::string("do ") + w.script + "\n");
 
-    EXPECT_NE(out.find(std::string(": ") + w.message + "\n-"), std::string::npos) << out;
+    EXPECT_NE(out.find(std::string("\n-") + w.title + "\n" + w.message + "\n-"), std::string::npos) << out;
     const auto after = work_file(mount, w.file);
     ASSERT_TRUE(after) << out;
     EXPECT_TRUE(*after == older) << out;
@@ -121,13 +121,13 @@ TEST_P(OnTheWrongDumper, SaysSoAndWritesNothing) {
 }
 
 const WrongDumper kWrongDumpers[] = {
-    {"pce_on_a_famicom_dumper", false, "pce.lua", "game.pce", "game.pce",
+    {"pce_on_a_famicom_dumper", false, "pce.lua", "PC Engine HuCard dump", "game.pce",
      "The selected dumper is for Famicom/NES cartridges, not PC Engine HuCards: select another with init (list "
      "shows them). Nothing was dumped."},
-    {"nes_on_a_pc_engine_dumper", true, "nes.lua", "1 game.nes", "game.nes",
+    {"nes_on_a_pc_engine_dumper", true, "nes.lua", "Famicom/NES cartridge dump", "game.nes",
      "The selected dumper is for PC Engine HuCards, not Famicom/NES cartridges: select another with init (list "
      "shows them). Nothing was dumped."},
-    {"sram_on_a_pc_engine_dumper", true, "sram.lua", "backup game.sav 1", "game.sav",
+    {"sram_on_a_pc_engine_dumper", true, "sram.lua", "Famicom/NES battery RAM backup and restore", "game.sav",
      "The selected dumper is for PC Engine HuCards, not Famicom/NES cartridges: select another with init (list "
      "shows them). Nothing was done."},
 };

@@ -106,12 +106,15 @@ TEST_P(DumperWithoutReads, SaysNothingWasDumpedAndKeepsAnOlderImage) {
     const std::string image = c.hucard ? "game.pce" : "game.nes";
     write_file(mount.work() + "/" + image, "an image from an earlier dump");
 
-    const ProgramResult r = faults::run_on(
-        mount, dump_command(c.hucard ? "pce.lua" : "nes.lua", c.hucard ? image : "0 " + image) + "list\n");
+    const ProgramResult r = faults::run_on(mount, std::string("do ") + (c.hucard ? "pce.lua" : "nes.lua") + "\nlist\n");
 
     ASSERT_FALSE(r.timed_out);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("Nothing was dumped."), std::string::npos) << r.out;
+    // Said at once: the question is not asked.
+    EXPECT_NE(r.out.find("\nNo dumper answers: select one with init (list shows them). Nothing was dumped.\n-"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("Answer with"), std::string::npos) << r.out;
     EXPECT_EQ(faults::work_text(mount, image), "an image from an earlier dump");
 }
 

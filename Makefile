@@ -37,7 +37,8 @@ check: deps build
 	@$(foreach target,$(CHECK_AFTER),$(MAKE) --no-print-directory $(target) &&) true
 
 # The device emulator with a demonstration cartridge, a short session, and a
-# whole-cartridge dump compared with the image.
+# whole-cartridge dump compared with the image. The script builds only the
+# programs and scripts it runs, not the tests.
 demo: deps $(BUILD)/CMakeCache.txt
 	emulator/demo/run_demo.sh $(BUILD)
 

@@ -112,15 +112,20 @@ Names manual_options(const std::string& page) {
     return names;
 }
 
+// The lines of a help text after its heading line, up to a blank line.
+std::vector<std::string> help_section(const std::string& out, const std::string& heading) {
+    std::vector<std::string> lines = lines_of(out);
+    const auto at = std::find(lines.begin(), lines.end(), heading);
+    EXPECT_NE(at, lines.end()) << "no \"" << heading << "\" in:\n" << out;
+    if (at == lines.end()) return {};
+    return {at + 1, std::find(at, lines.end(), "")};
+}
+
 // The command words of the program's help text: the first word of each line
 // after "Command:", "[H|h|?]" naming three.
 Names help_commands(const std::string& out) {
     Names names;
-    const size_t from = out.find("Command:\n");
-    EXPECT_NE(from, std::string::npos) << out;
-    if (from == std::string::npos) return names;
-    const size_t to = out.find("\n\n", from);
-    for (const std::string& line : lines_of(out.substr(from + 9, to - from - 9))) {
+    for (const std::string& line : help_section(out, "Command:")) {
         const std::string form = words_of(line).front();
         if (form.front() == '[') {
             for (const std::string& name : words_of(form.substr(1, form.size() - 2), "|")) names.insert(lower(name));
@@ -136,10 +141,7 @@ Names help_commands(const std::string& out) {
 // description ("-f, --foreground  stay ...", "--model MODEL  famicom ...").
 Names help_options(const std::string& out) {
     Names names;
-    const size_t from = out.find("\noptions:\n");
-    EXPECT_NE(from, std::string::npos) << out;
-    if (from == std::string::npos) return names;
-    for (const std::string& line : lines_of(out.substr(from + 10))) {
+    for (const std::string& line : help_section(out, "options:")) {
         if (line.rfind("  -", 0) != 0) continue;
         for (const std::string& word : words_of(line, " ,")) {
             if (word[0] == '-') {

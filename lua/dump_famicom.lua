@@ -204,7 +204,7 @@ local function latch_parts(board, which, layout)
         local hex, bytes, confirmed, verified
         rom = function()
             if not hex then
-                hex = read.once(at, length) or read.at(what, at, length)
+                hex = device.read(at, length) or read.at(what, at, length)
                 bytes = read.bytes(hex)
             end
             return bytes

@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "build_info.h"
-#include "platform.h"
-#include "script_functions.h"
-#include "script_texts.h"
+#include "common/build_info.h"
+#include "platform/platform.h"
+#include "script/script_functions.h"
+#include "script/script_texts.h"
 
-namespace fd {
+namespace {
 
 int console_print(lua_State* L) {
     const char* text = luaL_checklstring(L, 1, nullptr);
@@ -42,4 +42,17 @@ int version_info(lua_State*) {
     return 0;
 }
 
-}  // namespace fd
+}  // namespace
+
+const luaL_Reg kConsoleFunctions[] = {
+    {"fd_CmdPrintf", console_print},
+    {"fd_VerInfo", version_info},
+    {nullptr, nullptr},
+};
+
+// Whether standard output is a console (true) or a file or a pipe (false):
+// the dump scripts' progress line is for a console only.
+const luaL_Reg kConsoleLibrary[] = {
+    {"output_is_terminal", output_is_terminal},
+    {nullptr, nullptr},
+};

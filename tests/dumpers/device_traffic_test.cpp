@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "caldrin_runner.h"
 #include "dump_session.h"
 #include "files.h"
@@ -29,11 +31,11 @@ TEST(DeviceTraffic, OneIsSingular) {
 
     const ProgramResult r = linux_program()->run({}, "do traffic.lua\n", dir.path());
 
-    EXPECT_NE(r.out.find("\n-0 reads (0 KiB), 0 commands\n"
-                         "1 read (1 KiB), 1 command\n"
-                         "2 reads (2 KiB), 2 commands\n"),
-              std::string::npos)
-        << r.out;
+    // The bytes moved depend on the drive's sector size; the words do not.
+    static const std::regex lines(R"(\n-0 reads \(\d+ KiB\), 0 commands\n)"
+                                  R"(1 read \(\d+ KiB\), 1 command\n)"
+                                  R"(2 reads \(\d+ KiB\), 2 commands\n)");
+    EXPECT_TRUE(std::regex_search(r.out, lines)) << r.out;
 }
 
 }  // namespace

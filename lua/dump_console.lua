@@ -8,15 +8,22 @@ local read = require "dump_read"
 
 local console = {}
 
+-- Whether a person watches the output as it comes (see console.progress).
+local on_console = require("caldrin").output_is_terminal()
+
 -- Prints the question and returns the words of the answer, or nil at the
 -- end of the input. A word in double quotes may hold blanks.
 function console.ask(question)
     io.write(question)
     io.flush()
     local line = io.read("*l")
-    if not line then return nil end
+    local answer = line and line:gsub("\r", "")
+    -- A file or a pipe gets no echo of what was typed: the answer goes after
+    -- its question there too, and what follows starts a line of its own.
+    if not on_console then io.write(answer or "", "\n") end
+    if not answer then return nil end
     local words = {}
-    local rest = line:gsub("\r", "")
+    local rest = answer
     while true do
         rest = rest:gsub("^%s+", "")
         if rest == "" then break end
@@ -28,10 +35,13 @@ function console.ask(question)
     return words
 end
 
--- The progress line: each call replaces the text shown before.
+-- The progress line: each call replaces the text shown before. Only on a
+-- console: in a file or a pipe its carriage returns would stay, and the
+-- report's first line would run on from it.
 local shown = 0
 
 function console.progress(text)
+    if not on_console then return end
     local padding = shown > #text and string.rep(" ", shown - #text) or ""
     io.write("\r", text, padding)
     io.flush()
@@ -130,13 +140,8 @@ function console.run(dumper)
     local stopped = dumper.stopped or "Dump stopped. "
     local target = dumper.file or function(answer) return answer.file end
     print(dumper.title)
-    for _, line in ipairs(dumper.intro) do print(line) end
-    local answer, why, again
-    repeat
-        answer, why, again = dumper.parse(console.ask(dumper.question))
-        if not answer then print(why) end
-    until answer or not again
-    if not answer then return end
+    -- The dumper first: a question answered for nothing wastes the user's
+    -- time.
     device.start()
     local kind = device.kind()
     if not kind then
@@ -148,6 +153,13 @@ function console.run(dumper)
             KINDS[kind], KINDS[dumper.device], nothing))
         return
     end
+    for _, line in ipairs(dumper.intro) do print(line) end
+    local answer, why, again
+    repeat
+        answer, why, again = dumper.parse(console.ask(dumper.question))
+        if not answer then print(why) end
+    until answer or not again
+    if not answer then return end
     local name = target(answer)
     local older = name and file.exists(name)
     local rows

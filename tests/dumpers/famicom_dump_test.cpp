@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "case_names.h"
 #include "dump_session.h"
 #include "files.h"
 #include "test_images.h"
@@ -44,6 +45,7 @@ struct Cartridge {
     // header gives it, and the emulator is served it.
     uint32_t chr_ram = 0;
 };
+void PrintTo(const Cartridge& c, std::ostream* os) { *os << c.name; }
 
 bool nes2(const Cartridge& c) {
     return c.submapper != 0 || c.prg_ram != 0 || c.prg_nvram != 0 || c.chr_ram != 0 || c.mapper > 255;
@@ -365,7 +367,7 @@ const Cartridge kCartridges[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Boards, FamicomDump, ::testing::ValuesIn(kCartridges),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_cases::ByName());
 
 // A VRC4 whose CHR is too small to show the bank the wiring test loads
 // (16 KiB: bank 16 is bank 0 again) cannot tell its wiring: the user is

@@ -1,10 +1,10 @@
 -- PRG ROM beyond a board's first PRG memory: the further chips or outer
 -- banks of a multicart, the ROM of an expansion cartridge plugged into the
 -- game (see more_prg in dump_famicom). Each is read when it shows a ROM of
--- its own: a part whose first KiB is one byte over and over answers with
--- nothing (no chip there), and one alike the start of a part read before
--- is that part again (an address line the board leaves unwired). The image
--- holds the parts read, in order.
+-- its own: a part whose first KiB is an open bus (one byte over and over,
+-- each address's high byte, or reads that never agree) holds no chip, and
+-- one alike the start of a part read before is that part again (an address
+-- line the board leaves unwired). The image holds the parts read, in order.
 
 local banks = require "dump_banks"
 local read = require "dump_read"
@@ -13,9 +13,29 @@ local console = require "dump_console"
 local more = {}
 
 local PROBE = 0x400
+local READS = 3
 
-local function blank(hex)
-    return (hex:gsub(hex:sub(1, 2), "")) == ""
+-- What an open bus shows in a window: one byte over and over, or the high
+-- byte of each address (the last byte the bus carried).
+local function open_bus(hex, address)
+    if (hex:gsub(hex:sub(1, 2), "")) == "" then return true end
+    local high = {}
+    for i = 0, PROBE - 1 do high[#high + 1] = string.format("%02X", math.floor((address + i) / 256) % 256) end
+    return hex:upper() == table.concat(high)
+end
+
+-- The first KiB of a part, or nil when nothing answers there: reads that
+-- never agree (a floating bus), or an open bus's pattern.
+local function start_of(memory)
+    local seen = {}
+    for attempt = 1, READS do
+        local address = memory.select(0, attempt > 1)
+        local hex = read.once(address, PROBE)
+        if not hex then read.stop(memory.name .. ": the device stopped answering.") end
+        if seen[hex] then return (not open_bus(hex, address)) and hex or nil end
+        seen[hex] = true
+    end
+    return nil
 end
 
 -- Reads the further parts of board after prg, the PRG read already, and
@@ -29,10 +49,9 @@ function more.read(board, prg, progress_from, once)
     parts[1] = { memory = board.prg, first = 1, count = #prg }
     local starts = { prg[1].hex:sub(1, 2 * PROBE) }
     for _, memory in ipairs(board.more_prg) do
-        local start = read.block(memory.name .. " (first KiB)", PROBE,
-            function(again) return memory.select(0, again) end)
+        local start = start_of(memory)
         local part = { memory = memory, first = #prg + 1, count = 0 }
-        if blank(start) then
+        if not start then
             part.skipped = "nothing"
         else
             for i, earlier in ipairs(starts) do

@@ -8,6 +8,7 @@
 
 local banks = require "dump_banks"
 local read = require "dump_read"
+local device = require "dump_device"
 local console = require "dump_console"
 
 local more = {}
@@ -30,7 +31,7 @@ local function start_of(memory)
     local seen = {}
     for attempt = 1, READS do
         local address = memory.select(0, attempt > 1)
-        local hex = read.once(address, PROBE)
+        local hex = device.read(address, PROBE)
         if not hex then read.stop(memory.name .. ": the device stopped answering.") end
         if seen[hex] then return (not open_bus(hex, address)) and hex or nil end
         seen[hex] = true

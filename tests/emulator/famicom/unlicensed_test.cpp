@@ -138,6 +138,16 @@ TEST(FamicomUnlicensed, Fk23cOuterBanksOverTheMmc3) {
                     {"CNROM latch picks the inner 8 KiB", {{0x5010, 0x40}, {0x5012, 0x08}, {0xC000, 0x02}},
                      {chr(0x0000, k8K, 10 * k8K)}},
                     {"bit 5 turns the latch off", {{0x5010, 0x60}}, {chr(0x0000, k8K, 8 * k8K)}}});
+
+    auto ext = cart_from(make_nes2(176, 2048, 256, {1}));
+    run_steps(*ext, {{"extended mode: R8, R9 at 0xC000, 0xE000; R0, RA, R1, RB 1 KiB",
+                      {{0x5013, 0x02}, {0x8000, 0x08}, {0x8001, 0x20}, {0x8000, 0x09}, {0x8001, 0x21},
+                       {0x8000, 0x00}, {0x8001, 0x11}, {0x8000, 0x0A}, {0x8001, 0x33}},
+                      {prg(0xC000, k8K, 0x20 * k8K), prg(0xE000, k8K, 0x21 * k8K), chr(0x0000, k1K, 0x11 * k1K),
+                       chr(0x0400, k1K, 0x33 * k1K), chr(0x0800, k1K, 2 * k1K)}},
+                     {"PRG A14 inverted: R8 at 0x8000", {{0x8000, 0x40}}, {prg(0x8000, k8K, 0x20 * k8K)}},
+                     {"back to plain MMC3: R0 a 2 KiB bank again", {{0x5013, 0x00}},
+                      {prg(0x8000, k8K, 254 * k8K), chr(0x0000, k2K, 0x10 * k1K)}}});
 }
 
 TEST(FamicomUnlicensed, CoolboyMasksAndOffsetsOverTheMmc3) {

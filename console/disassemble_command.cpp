@@ -8,6 +8,7 @@
 #include "device_slots.h"
 #include "disassembly.h"
 #include "hex_number.h"
+#include "memory_commands.h"
 
 namespace {
 
@@ -85,14 +86,17 @@ void list_from(const CpuModel& cpu, int32_t start) {
     int32_t delivered = 0;
     if (!read_bytes(start, listing_bytes, sizeof listing_bytes, delivered)) return;
     const ListingPlace place = {&cpu.instructions(), static_cast<uint32_t>(start), cpu.branch_wrap};
-    const uint32_t used =
-        print_listing(place, listing_bytes, static_cast<uint32_t>(delivered), kInstructionsPerListing);
+    uint32_t used = print_listing(place, listing_bytes, static_cast<uint32_t>(delivered), kInstructionsPerListing);
+    // The image ends inside the first instruction: its bytes are still
+    // there to be seen.
+    if (used == 0) used = print_data_bytes(place, listing_bytes, static_cast<uint32_t>(delivered));
     continuation = {true, static_cast<uint32_t>(start) + used, command_lines_run()};
 }
 
 }  // namespace
 
 void disassemble_command(int word_count) {
+    if (!numbers_typed(1, word_count < 2 ? word_count : 2)) return;
     const bool goes_on = word_count == 1 && continuation.valid && continuation.command + 1 == command_lines_run();
     continuation.valid = false;
     const DeviceFamily family = selected_family();

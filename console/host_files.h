@@ -5,7 +5,7 @@
 
 // Reads up to length bytes of the named file from offset into buffer.
 // Returns the count read; -1 when there is no file of that name to open (a
-// folder is none), the buffer then untouched.
+// folder is none) or its read failed.
 int32_t read_host_file(const char* name, uint8_t* buffer, uint32_t length, int32_t offset);
 
 // Replaces the named file with length bytes, or makes it. The file is either

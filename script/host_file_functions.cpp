@@ -36,6 +36,8 @@ int read_file(lua_State* L) {
                   "length out of range");
     int32_t count = platform::read_host_file(name, ScriptDataBuffer, static_cast<uint32_t>(length),
                                              offset, platform::Sharing::exclusive);
+    // A script learns of a failed read by the zero bytes it got.
+    if (count == platform::kReadFailed) count = 0;
     if (count < 0) {
         push_script_integer(L, -1);
         lua_pushlstring(L, "", 0);

@@ -120,6 +120,16 @@ bool wait_for_standard_input();
 // GetFileAttributesA succeeds: a file or a folder of that name exists.
 bool path_exists(const char* path);
 
+enum class PathKind { none, file, folder };
+
+// What is at path: nothing, a folder, or a file (anything else that is not
+// a folder).
+PathKind path_kind(const char* path);
+
+// The next character of standard input, or EOF at its end. A non-blocking
+// input's "nothing yet" is waited out, not taken for the end.
+int read_input_char();
+
 // The name under which the host opens a program path: on Windows the path
 // itself; the POSIX layer maps drive letters and backslashes. False for a
 // path on a letter that has no drive, which fails as a missing file would.

@@ -170,6 +170,13 @@ bool path_exists(const char* path) {
     return host_path(path, resolved) && ::stat(resolved.c_str(), &st) == 0;
 }
 
+PathKind path_kind(const char* path) {
+    std::string resolved;
+    struct stat st{};
+    if (!host_path(path, resolved) || ::stat(resolved.c_str(), &st) != 0) return PathKind::none;
+    return S_ISDIR(st.st_mode) ? PathKind::folder : PathKind::file;
+}
+
 bool host_file_path(const char* path, std::string& resolved) { return host_path(path, resolved); }
 
 bool file_names_keep_case() { return true; }

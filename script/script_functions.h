@@ -23,10 +23,12 @@ int make_folder(lua_State* L);
 int delete_file(lua_State* L);
 int file_exists(lua_State* L);
 int list_folder(lua_State* L);
+int file_kind(lua_State* L);
 
 int nes_header(lua_State* L);
 
 // Console, clock and pause.
+int read_answer_line(lua_State* L);
 int console_print(lua_State* L);
 int version_info(lua_State* L);
 int program_folder(lua_State* L);

@@ -61,6 +61,8 @@ static_assert(sizeof kScriptFunctions / sizeof kScriptFunctions[0] == 28 + 1,
 // functions it was written for: require "caldrin".
 constexpr luaL_Reg kHostLibrary[] = {
     {"list_folder", fd::list_folder},
+    {"file_kind", fd::file_kind},
+    {"read_line", fd::read_answer_line},
     {nullptr, nullptr},
 };
 

@@ -1,0 +1,72 @@
+// The answers the dump scripts take, typed as a user types them: checked
+// before any cartridge is read, so no device is needed to see them refused.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dump_session.h"
+#include "files.h"
+#include "temp_dir.h"
+
+namespace {
+
+const char kNoDumper[] = "No dumper answers: select one with init (list shows them). Nothing was dumped.";
+
+struct AnswerCase {
+    const char* name;
+    std::string input;  // console lines
+    std::vector<std::string> said;  // parts of the output, each on its own
+};
+
+// Names the file system would refuse cost nothing but a line; a name
+// pointing elsewhere is the user's to choose and passes.
+TEST(Answers, FileNamesAreCheckedBeforeTheDump) {
+    const std::string long_part(300, 'x');
+    const std::vector<AnswerCase> cases = {
+        {"long_part", "do nes.lua\n0 " + long_part + ".nes\n",
+         {"A part of the file name is 304 characters long, 255 at most. Nothing was dumped.\n"}},
+        {"folder", "do nes.lua\n0 folder\n", {"folder is a folder. Nothing was dumped.\n"}},
+        {"ends_in_separator", "do pce.lua\nfolder/\n", {"folder/ is a folder. Nothing was dumped.\n"}},
+        {"no_folder", "do nes.lua\n0 nowhere/game.nes\n",
+         {"There is no folder nowhere to hold nowhere/game.nes. Nothing was dumped.\n"}},
+        {"elsewhere", "do nes.lua\n0 ../game.nes\n", {kNoDumper}},
+        // The engine's line reader would join "a" to the next line and eat
+        // the command after the script.
+        {"zero_byte", "do nes.lua\n0 a" + std::string(1, '\0') + "q.nes\n0 b.nes\ndo after.lua\n",
+         {"That answer holds a zero byte: type it again.\nMapper [file] [h|v]: ",
+          std::string(kNoDumper) + "\n-after\n"}},
+    };
+    for (const auto& runner : every_program()) {
+        for (const AnswerCase& c : cases) {
+            SCOPED_TRACE(runner->name() + " " + c.name);
+            TempDir work;
+            for (const char* script : {"nes.lua", "pce.lua"})
+                write_file(work.file(script), read_file(program_folder() + "/dumpers/" + script));
+            write_file(work.file("after.lua"), "print('after')\n");
+            make_folder(work.file("folder"));
+
+            const ProgramResult r = runner->run({}, c.input, work.path());
+
+            const std::string out = runner->normalise(r.out);
+            for (const std::string& part : c.said) EXPECT_NE(out.find(part), std::string::npos) << part << "\n" << out;
+            EXPECT_FALSE(file_exists(work.file("aq"))) << out;
+        }
+    }
+}
+
+// Splitting an answer into words takes one pass over it.
+TEST(Answers, ManyWordsAreSplitInOnePass) {
+    TempDir work;
+    write_file(work.file("t.lua"), "local words = require('dump_console').ask('? ')\n"
+                                   "print(#words, words[1], words[400000], words[400001])\n");
+    std::string line;
+    for (int i = 0; i < 400000; ++i) line += i % 2 ? "ab " : "\"a b\" ";
+    line += "\"last one";
+
+    const ProgramResult r = linux_program()->run({}, "do t.lua\n" + line + "\n", work.path());
+
+    EXPECT_NE(r.out.find("? 400001\ta b\tab\tlast one\n"), std::string::npos) << r.out.substr(0, 2000);
+}
+
+}  // namespace

@@ -34,13 +34,13 @@ function file.name_problem(name)
     local shown = #name > 60 and name:sub(1, 60) .. "..." or name
     if name == "" then return "The file name is empty." end
     if name:find("%c") then return "The file name holds a control character." end
-    if #name > LONGEST then
-        return string.format("The file name is %d characters long, %d at most.", #name, LONGEST)
-    end
     for part in host(name):gmatch("[^/\\]+") do
         if #part > LONGEST_PART then
             return string.format("A part of the file name is %d characters long, %d at most.", #part, LONGEST_PART)
         end
+    end
+    if #name > LONGEST then
+        return string.format("The file name is %d characters long, %d at most.", #name, LONGEST)
     end
     if SEPARATOR == "\\" and (name:find(REFUSED) or name:find(":", 3, true) or name:find("^[^%a]:")) then
         return shown .. ' holds a character Windows refuses in names (<>:"|?*).'

@@ -24,6 +24,7 @@ int delete_file(lua_State* L);
 int file_exists(lua_State* L);
 int list_folder(lua_State* L);
 int file_kind(lua_State* L);
+int index_database(lua_State* L);
 
 int nes_header(lua_State* L);
 

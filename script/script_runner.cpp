@@ -62,6 +62,7 @@ static_assert(sizeof kScriptFunctions / sizeof kScriptFunctions[0] == 28 + 1,
 constexpr luaL_Reg kHostLibrary[] = {
     {"list_folder", fd::list_folder},
     {"file_kind", fd::file_kind},
+    {"index_database", fd::index_database},
     {"read_line", fd::read_answer_line},
     {nullptr, nullptr},
 };

@@ -148,8 +148,8 @@ std::vector<KnownCase> known_cases() {
          },
          // The progress line is wiped before them, not ended.
          {"Skipped     cut.dat: it ends before </datafile>: cut short?\n",
-          "Skipped     empty.dat: neither a Logiqx datafile nor an NES 2.0 header database\n",
-          "Skipped     page.xml: neither a Logiqx datafile nor an NES 2.0 header database\n",
+          "Skipped     empty.dat: neither a list of dumps (Logiqx or clrmamepro) nor an NES 2.0 header database\n",
+          "Skipped     page.xml: neither a list of dumps (Logiqx or clrmamepro) nor an NES 2.0 header database\n",
           "Skipped     huge.xml: 65 MiB, larger than any database (64 MiB at most)\n",
           "\nVerified    Test Game (Japan) in z.dat\n"},
          {"readme.txt", "From A Cut File"}},

@@ -424,3 +424,70 @@ TEST(Nes2Writer, FieldsReadBackByTheFormatsDefinition) {
 }
 
 }  // namespace
+
+namespace {
+
+// The header a dump gets from the header database, asked of the scripts
+// directly: an entry whose values an NES 2.0 header cannot hold, or whose
+// sizes disagree, is passed over with one line and the dump's own findings
+// stand; where a usable entry is silent, the dump's finding fills the field.
+TEST(HeaderDatabase, EntriesAreUsedOnlyWhenAHeaderCanHoldThem) {
+    // The dump: NROM, 32 KiB PRG (CRC 0000000A), 8 KiB CHR ROM (0000000B)
+    // or CHR RAM, no PRG RAM, horizontal.
+    const auto entry = [](const std::string& chr, const std::string& pcb, const std::string& more = "") {
+        return "<?xml version=\"1.0\"?>\n<nes20db>\n<game>\n<!-- Licensed\\Test Game.nes -->\n"
+               "<prgrom size=\"32768\" crc32=\"0000000A\"/>\n" + chr + "<pcb " + pcb + "/>\n" + more +
+               "</game>\n</nes20db>\n";
+    };
+    const std::string chr_rom = "<chrrom size=\"8192\" crc32=\"0000000B\"/>\n";
+    const struct {
+        const char* name;
+        std::string database;
+        bool chr_ram;
+        std::string said;      // a line of the output, "" for none
+        bool dumps_own_header;  // the header is the one the dump makes without the database
+    } cases[] = {
+        {"usable", entry(chr_rom, "mapper=\"3\" submapper=\"0\" mirroring=\"V\" battery=\"0\""), false, "", false},
+        {"mapper_too_large", entry(chr_rom, "mapper=\"99999\" mirroring=\"V\""), false,
+         "Skipped     the entry Test Game of nes20db.xml: mapper 99999: more than an NES 2.0 header can hold\n", true},
+        {"mapper_negative", entry(chr_rom, "mapper=\"-1\""), false, "mapper -1: more than", true},
+        {"mapper_fraction", entry(chr_rom, "mapper=\"1.5\""), false, "mapper 1.5: more than", true},
+        {"submapper_too_large", entry(chr_rom, "mapper=\"0\" submapper=\"16\""), false, "submapper 16: more than",
+         true},
+        {"console_type_and_region", entry(chr_rom, "mapper=\"0\"", "<console type=\"255\" region=\"7\"/>\n"), false,
+         "console type 255, region 7: more than", true},
+        {"mirroring_unknown", entry(chr_rom, "mapper=\"0\" mirroring=\"Q\""), false, "mirroring Q: more than", true},
+        {"sizes_disagree", entry(chr_rom, "mapper=\"3\"", "<rom size=\"16384\" crc32=\"0000000C\"/>\n"), false,
+         "do not add up to its ROM (16384 bytes)", true},
+        {"chr_ram_silent", entry("", "mapper=\"0\" mirroring=\"H\" battery=\"0\""), true, "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DatsFolder dats;
+        dats.add("nes20db.xml", c.database);
+        TempDir dir;
+        const std::string dump = std::string("{ mapper = 0, submapper = 0, vertical = false, prg_crc = 10,") +
+                                 " prg_size = 32768, chr_crc = 11, chr_size = " + (c.chr_ram ? "0" : "8192") +
+                                 ", prg_ram = 0, battery = false }";
+        write_file(dir.file("t.lua"), "local known = require 'dump_known'\n"
+                                      "local with = known.nes_header(known.open(), " + dump + ")\n"
+                                      "local without = known.nes_header({ files = {}, say = print }, " + dump + ")\n"
+                                      "print('HEADERS', with, without)\n");
+
+        const ProgramResult r = linux_program()->run({}, "do t.lua\n", dir.path());
+
+        if (!c.said.empty()) {
+            EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
+        }
+        EXPECT_EQ(r.out.find("Skipped") != std::string::npos, !c.said.empty() && c.dumps_own_header) << r.out;
+        const size_t at = r.out.find("HEADERS\t");
+        ASSERT_NE(at, std::string::npos) << r.out;
+        const std::string with = r.out.substr(at + 8, 32), without = r.out.substr(at + 41, 32);
+        EXPECT_EQ(with == without, c.dumps_own_header) << with << " " << without;
+        if (c.chr_ram) {
+            EXPECT_EQ(with.substr(22, 2), "07") << "8 KiB of CHR RAM: " << with;
+        }
+    }
+}
+
+}  // namespace

@@ -153,6 +153,38 @@ std::vector<KnownCase> known_cases() {
           "Skipped     huge.xml: 65 MiB, larger than any database (64 MiB at most)\n",
           "\nVerified    Test Game (Japan) in z.dat\n"},
          {"readme.txt", "From A Cut File"}},
+        // Names are printed without the control characters they hold.
+        {"control_characters_in_names", "0 game.nes",
+         [](const DatsFolder& d, const Image& i) {
+             d.add("nes.dat", logiqx({nrom_rom(i, "&#x1b;[2J Game&#13;Verified    Fake")}));
+         },
+         {"\nVerified    ?[2J Game?Verified    Fake in nes.dat\n"}, {"\x1b"}},
+        {"rom_in_a_comment_is_no_entry", "0 game.nes",
+         [](const DatsFolder& d, const Image& i) {
+             std::string text = unrelated_games();
+             text.insert(text.find("</datafile>"), "<!--\n" + logiqx({nrom_rom(i)}).substr(
+                                                       logiqx({}).size() - 12, std::string::npos) + "-->\n");
+             d.add("nes.dat", text);
+         },
+         {kNotInTheDatabases}, {"Verified", "Skipped"}},
+        // The clrmamepro text form, with the headerless image...
+        {"text_form_headerless", "0 game.nes",
+         [](const DatsFolder& d, const Image& i) {
+             d.add("nes.dat", "clrmamepro (\n\tname \"Nintendo - NES\"\n)\n\ngame (\n\tname \"Test Game (Japan)\"\n"
+                              "\trom ( name \"Test Game (Japan).unh\" size " + std::to_string(i.size() - 16) +
+                              " crc " + crc_text(i, 16) + " )\n)\n");
+         },
+         {"\nVerified    Test Game (Japan) in nes.dat\n"}, {}},
+        // ...and with the image as written: header and ROM.
+        {"text_form_headered", "0 game.nes",
+         [](const DatsFolder& d, const Image& i) {
+             Image written = {0x4E, 0x45, 0x53, 0x1A, 0x02, 0x01, 0x00, 0x08, 0, 0, 0, 0, 0, 0, 0, 0};
+             written.insert(written.end(), i.begin() + 16, i.end());
+             d.add("nes.dat", "clrmamepro ( name \"Nintendo - NES\" )\ngame ( name \"Test Game (Japan)\" "
+                              "rom ( name \"Test Game (Japan).nes\" size " + std::to_string(written.size()) +
+                              " crc " + crc_text(written) + " ) )\n");
+         },
+         {"\nVerified    Test Game (Japan) in nes.dat\n"}, {}},
         {"no_database_says_nothing", "0 game.nes", [](const DatsFolder&, const Image&) {}, {"ROM CRC-32"},
          {"Verified", "Not in the databases", "Skipped", "header database"}},
         {"header_database_overrules_the_mapper_answer", "3 game.nes",

@@ -305,13 +305,72 @@ TEST_F(VerifyFile, DeclinedCopyIsNotWritten) {
     EXPECT_FALSE(file_exists(work_.file("game.fixed.nes")));
 }
 
-TEST_F(VerifyFile, NoDatabaseSaysWhereTheyGo) {
-    put("game.sav", Image(8192, 0x5A));
+// Databases are looked for beside the program, in the user's data folder
+// and in CALDRIN_DATS; finding none names every folder looked in.
+TEST_F(VerifyFile, DatabasesAreLookedForInTheUsersDataFolder) {
+    const Image save(8192, 0x5A);
+    put("game.sav", save);
+    TempDir data;
+    ::setenv("XDG_DATA_HOME", data.path().c_str(), 1);
+    const std::string user_dats = data.path() + "/caldrin/dats";
 
-    const std::string out = run("game.sav\n");
+    const std::string none = run("game.sav\n");
 
-    EXPECT_NE(out.find("No dump databases found: put their *.dat and *.xml files in "), std::string::npos) << out;
-    EXPECT_NE(out.find("\nCRC-32      " + crc_text(Image(8192, 0x5A)) + "\n"), std::string::npos) << out;
+    EXPECT_NE(none.find("No dump databases found: put their *.dat and *.xml files in one of " +
+                        std::string(CALDRIN_PROGRAM).substr(0, std::string(CALDRIN_PROGRAM).rfind('/')) +
+                        "/dats, " + user_dats + ", " + std::string(::getenv("CALDRIN_DATS")) + ".\n"),
+              std::string::npos)
+        << none;
+    EXPECT_NE(none.find("\nCRC-32      " + crc_text(save) + "\n"), std::string::npos) << none;
+
+    std::filesystem::create_directories(user_dats);
+    write_file(user_dats + "/saves.dat", logiqx({{"Test Save", crc_text(save), save.size()}}));
+    const std::string found = run("game.sav\n");
+    ::unsetenv("XDG_DATA_HOME");
+    EXPECT_NE(found.find("\nVerified    Test Save in saves.dat\n"), std::string::npos) << found;
+}
+
+TEST_F(VerifyFile, AFolderIsNoImage) {
+    make_folder(work_.file("d.nes"));
+
+    const std::string out = run("d.nes\n");
+
+    EXPECT_NE(out.find("d.nes cannot be read (a folder, not a file).\n"), std::string::npos) << out;
+}
+
+// A header database entry that cannot make a header is passed over with a
+// line: no corrected copy is offered, and the verdict still comes.
+TEST_F(VerifyFile, EntryThatCannotMakeAHeaderIsSkipped) {
+    const Image cart = devsim_test::make_ines(0, 32, 8);
+    put("game.nes", cart);
+    dats_.add("nes.dat", logiqx({nrom_rom(cart)}));
+    const struct {
+        const char* prg_size;
+        const char* said;
+    } cases[] = {
+        {"12345", "Skipped     the entry Test Game of nes20db.xml: PRG ROM size 12345: more than an NES 2.0 header "
+                  "can hold\n"},
+        {"-1", "Skipped     the entry Test Game of nes20db.xml: PRG ROM size -1: more than"},
+        // A size a header can hold, but not the entry's own ROM size.
+        {"16384", "Skipped     the entry Test Game of nes20db.xml: its PRG ROM (16384 bytes) and CHR ROM (8192 bytes) "
+                  "do not add up to its ROM (40960 bytes)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prg_size);
+        std::string database = header_database(cart, kNromWithSaves);
+        const std::string written = "prgrom size=\"32768\"";
+        database.replace(database.find(written), written.size(), std::string("prgrom size=\"") + c.prg_size + "\"");
+        dats_.add("nes20db.xml", database);
+
+        const std::string out = run("game.nes\n");
+
+        EXPECT_NE(out.find(c.said), std::string::npos) << out;
+        EXPECT_NE(out.find("\nHeader      the header database's entry cannot make a header\n"), std::string::npos)
+            << out;
+        EXPECT_NE(out.find("\nVerified    Test Game (Japan) in nes.dat\n"), std::string::npos) << out;
+        EXPECT_EQ(out.find("[y/n]"), std::string::npos) << out;
+        EXPECT_FALSE(file_exists(work_.file("game.fixed.nes")));
+    }
 }
 
 // What is not part of the ROM stays out of its CRC: a .nes trainer, a

@@ -1,10 +1,10 @@
-#include "console_loop.h"
+#include "console/console_loop.h"
 
 #include <cstdio>
 
-#include "command_line.h"
-#include "help_text.h"
-#include "platform.h"
+#include "console/command_line.h"
+#include "console/help_text.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "platform.h"
+#include "platform/platform.h"
 
 namespace platform {
 

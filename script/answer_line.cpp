@@ -5,10 +5,10 @@
 
 #include <cstdio>
 
-#include "platform.h"
-#include "script_functions.h"
+#include "platform/platform.h"
+#include "script/script_functions.h"
 
-namespace fd {
+namespace {
 
 int read_answer_line(lua_State* L) {
     std::fflush(stdout);
@@ -27,4 +27,9 @@ int read_answer_line(lua_State* L) {
     return 1;
 }
 
-}  // namespace fd
+}  // namespace
+
+const luaL_Reg kAnswerLibrary[] = {
+    {"read_line", read_answer_line},
+    {nullptr, nullptr},
+};

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "database_index.h"
-#include "script_functions.h"
+#include "script/database_index.h"
+#include "script/script_functions.h"
 
 namespace {
 
@@ -64,15 +64,11 @@ bool read_whole_file(const char* path, std::string& text) {
     return ok;
 }
 
-}  // namespace
-
-namespace fd {
-
 // index_database(path, limit): { form = "dumps", pieces = n, roms = {} }
 // or { form = "header", pieces = n, by_prg = {}, by_rom = {}, fields = {
 // "prgrom.size", ... } }; nil and why the file cannot be used. The caller
 // has seen to the file's size.
-int index_database(lua_State* L) {
+int index_lua(lua_State* L) {
     const char* path = luaL_checklstring(L, 1, nullptr);
     const lua_Integer limit = luaL_checkinteger(L, 2);
     DatabaseIndex index;
@@ -115,4 +111,9 @@ int index_database(lua_State* L) {
     return 1;
 }
 
-}  // namespace fd
+}  // namespace
+
+const luaL_Reg kDatabaseLibrary[] = {
+    {"index_database", index_lua},
+    {nullptr, nullptr},
+};

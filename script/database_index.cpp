@@ -1,8 +1,8 @@
-#include "database_index.h"
+#include "script/database_index.h"
 
 #include <cctype>
 
-#include "database_markup.h"
+#include "script/database_markup.h"
 
 namespace {
 

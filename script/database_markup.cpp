@@ -1,4 +1,4 @@
-#include "database_markup.h"
+#include "script/database_markup.h"
 
 #include <cstdlib>
 

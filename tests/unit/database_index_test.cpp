@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "database_index.h"
+#include "script/database_index.h"
 
 namespace {
 

@@ -22,9 +22,10 @@ local databases = {}
 -- many times that is not one of them.
 local LARGEST = 64 * 1024 * 1024
 -- The most pieces of markup (tags, comments, pairs) a file may hold: the
--- biggest databases hold some 300,000; this bounds the entries, and so the
--- memory, a hostile file can make the index take.
-local PIECES = 4000000
+-- biggest databases hold some 300,000, and 60 MiB of entries as they write
+-- them some 1,300,000; this bounds the entries, and so the time and the
+-- memory, a file of tiny entries can make the index take.
+local PIECES = 2000000
 
 local separator = package.config:sub(1, 1)
 

@@ -38,7 +38,13 @@ TEST(Answers, FileNamesAreCheckedBeforeTheDump) {
           std::string(kNoDumper) + "\n-after\n"}},
     };
     for (const auto& runner : every_program()) {
-        for (const AnswerCase& c : cases) {
+        std::vector<AnswerCase> all = cases;
+        // Characters only Windows refuses in names.
+        all.push_back({"windows_characters", "do nes.lua\n0 a?b.nes\n",
+                       {runner->name() == "wine"
+                            ? "a?b.nes holds a character Windows refuses in names (<>:\"|?*). Nothing was dumped.\n"
+                            : kNoDumper}});
+        for (const AnswerCase& c : all) {
             SCOPED_TRACE(runner->name() + " " + c.name);
             TempDir work;
             for (const char* script : {"nes.lua", "pce.lua"})

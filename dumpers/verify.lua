@@ -82,7 +82,7 @@ local function check_header(set, head, rom_crc, rom_size, has_trainer, misc)
             " (%d bytes)", tostring(from_entry.prg_size), from_entry.chr_size, rom_size)
     end
     if not from_entry then
-        set.say(string.format("Skipped     the entry %s of %s: %s", entry.name or "?", file_name, why))
+        known.skipped_entry(set, entry, file_name, why)
         return { { "Header", "the header database's entry cannot make a header" } }
     end
     -- What the entry is silent on is taken as the file's header has it.

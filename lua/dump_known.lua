@@ -29,7 +29,7 @@ function known.printable(text)
 end
 
 -- A line about a header database entry that is not used, and why.
-local function skipped_entry(set, entry, file, why)
+function known.skipped_entry(set, entry, file, why)
     set.say(string.format("Skipped     the entry %s of %s: %s", entry.name or "?", file, why))
 end
 
@@ -40,7 +40,7 @@ local function usable_header_entry(set, prg_crc, prg_size, chr_crc, chr_size, sa
     if not entry then return nil end
     local fields, why = header.from_entry(entry)
     if not fields then
-        if say then skipped_entry(set, entry, file, why) end
+        if say then known.skipped_entry(set, entry, file, why) end
         return nil
     end
     return fields

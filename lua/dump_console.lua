@@ -10,6 +10,9 @@ local console = {}
 
 local host = require "caldrin"  -- a line reader that keeps zero bytes
 
+-- Whether a person watches the output as it comes (see console.progress).
+local on_console = host.output_is_terminal()
+
 -- The words of a line, in one pass over it: a word in double quotes may
 -- hold blanks (an unclosed quote runs to the end of the line).
 function console.words(line)
@@ -39,16 +42,24 @@ function console.ask(question)
         io.write(question)
         io.flush()
         local line = host.read_line()
-        if not line then return nil end
-        if not line:find("%z") then return console.words((line:gsub("\r", ""))) end
+        local answer = line and line:gsub("\r", "")
+        -- A file or a pipe gets no echo of what was typed: the answer goes
+        -- after its question there too, and what follows starts a line of
+        -- its own.
+        if not on_console then io.write((answer or ""):gsub("%z", "?") .. "\n") end
+        if not answer then return nil end
+        if not answer:find("%z") then return console.words(answer) end
         print("That answer holds a zero byte: type it again.")
     end
 end
 
--- The progress line: each call replaces the text shown before.
+-- The progress line: each call replaces the text shown before. Only on a
+-- console: in a file or a pipe its carriage returns would stay, and the
+-- report's first line would run on from it.
 local shown = 0
 
 function console.progress(text)
+    if not on_console then return end
     local padding = shown > #text and string.rep(" ", shown - #text) or ""
     io.write("\r", text, padding)
     io.flush()
@@ -147,19 +158,8 @@ function console.run(dumper)
     local stopped = dumper.stopped or "Dump stopped. "
     local target = dumper.file or function(answer) return answer.file end
     print(dumper.title)
-    for _, line in ipairs(dumper.intro) do print(line) end
-    local answer, why, again
-    repeat
-        answer, why, again = dumper.parse(console.ask(dumper.question))
-        if not answer then print(why) end
-    until answer or not again
-    if not answer then return end
-    local name = target(answer)
-    local problem = name and file.name_problem(name)
-    if problem then
-        print(problem .. " " .. nothing)
-        return
-    end
+    -- The dumper first: a question answered for nothing wastes the user's
+    -- time.
     device.start()
     local kind = device.kind()
     if not kind then
@@ -169,6 +169,20 @@ function console.run(dumper)
     if kind ~= dumper.device then
         print(string.format("The selected dumper is for %s, not %s: select another with init (list shows them). %s",
             KINDS[kind], KINDS[dumper.device], nothing))
+        return
+    end
+    for _, line in ipairs(dumper.intro) do print(line) end
+    local answer, why, again
+    repeat
+        answer, why, again = dumper.parse(console.ask(dumper.question))
+        if not answer then print(why) end
+    until answer or not again
+    if not answer then return end
+    -- Before the dump: a name the system refuses would cost the whole read.
+    local name = target(answer)
+    local problem = name and file.name_problem(name)
+    if problem then
+        print(problem .. " " .. nothing)
         return
     end
     local older = name and file.exists(name)

@@ -59,8 +59,10 @@ end
 -- nil when there is no database to ask. Famicom/NES images are in both
 -- forms of database; others (famicom false) only in lists of dumps. With
 -- head (the header's hex text) the image as written, header and all, also
--- matches the lists that give headered images.
-function known.verdict(set, crc, size, famicom, head)
+-- matches the lists that give headered images. again is what the user
+-- should do to have a second copy to compare ("dump it again" unless
+-- given).
+function known.verdict(set, crc, size, famicom, head, again)
     local forms = famicom and { "dumps", "header" } or { "dumps" }
     local asked = false
     for _, form in ipairs(forms) do asked = asked or databases.has(set, form) end
@@ -71,7 +73,7 @@ function known.verdict(set, crc, size, famicom, head)
     if match then
         return string.format("Verified    %s in %s", known.printable(match.game), known.printable(match.file))
     end
-    return "Not in the databases: a new or a bad dump; dump it again to compare"
+    return string.format("Not in the databases: a new or a bad dump; %s to compare", again or "dump it again")
 end
 
 local MIRRORING = { [0] = "horizontal", [1] = "vertical", [8] = "four-screen", [9] = "four-screen" }

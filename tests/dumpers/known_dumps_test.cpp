@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "case_names.h"
 #include "dump_session.h"
 #include "files.h"
 #include "temp_dir.h"
@@ -226,7 +227,7 @@ TEST_P(KnownDumps, ReportAndHeader) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Nes, KnownDumps, ::testing::ValuesIn(known_cases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_cases::ByName());
 
 TEST(KnownDumps, HuCardVerified) {
     REQUIRE_FUSE();
@@ -371,6 +372,18 @@ TEST_F(VerifyFile, EntryThatCannotMakeAHeaderIsSkipped) {
         EXPECT_EQ(out.find("[y/n]"), std::string::npos) << out;
         EXPECT_FALSE(file_exists(work_.file("game.fixed.nes")));
     }
+}
+
+// A save is backed up, not dumped: the verdict says so.
+TEST_F(VerifyFile, UnknownSaveIsToBeBackedUpAgain) {
+    put("game.sav", Image(8192, 0x5A));
+    dats_.add("nes.dat", unrelated_games());
+
+    const std::string out = run("game.sav\n");
+
+    EXPECT_NE(out.find("\nNot in the databases: a new or a bad dump; back it up again to compare\n"),
+              std::string::npos)
+        << out;
 }
 
 // What is not part of the ROM stays out of its CRC: a .nes trainer, a

@@ -53,6 +53,8 @@ int open_host_library(lua_State* L) {
     luaL_register(L, nullptr, kHostFileLibrary);
     luaL_register(L, nullptr, kDeviceLibrary);
     luaL_register(L, nullptr, kConsoleLibrary);
+    luaL_register(L, nullptr, kDatabaseLibrary);
+    luaL_register(L, nullptr, kAnswerLibrary);
     return 1;
 }
 

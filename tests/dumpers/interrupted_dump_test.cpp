@@ -184,7 +184,8 @@ const Answer kAnswers[] = {
     {"ines1_for_a_mapper_past_255", "547 game.nes ines1\n",
      "Mapper 547 has no number the old iNES header can hold: answer without ines1. Nothing was dumped.", nullptr},
     {"empty_line", "\n", "No answer: nothing was dumped.", nullptr},
-    {"folder_missing", "0 missing/game.nes\n", "Cannot create missing/game.nes.tmp-", nullptr},
+    {"folder_missing", "0 missing/game.nes\n", "There is no folder missing to hold missing/game.nes. Nothing was dumped.",
+     nullptr},
     {"end_of_input", "", "No answer: nothing was dumped.", nullptr},
 };
 

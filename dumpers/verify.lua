@@ -118,7 +118,7 @@ end
 
 -- Whether the databases know a ROM of this CRC-32 (a number) and size.
 local function known_rom(set, crc, size)
-    return databases.verify(set, crc32.hex(crc), size, { "logiqx", "header" }) ~= nil or
+    return databases.verify(set, { databases.key(crc32.hex(crc), size) }, { "dumps", "header" }) ~= nil or
         databases.header_entry_for_rom(set, crc32.hex(crc), size) ~= nil
 end
 
@@ -130,8 +130,9 @@ local function as_552(set, fields, rom)
     local crc = bytes_crc.of(turned)
     if not known_rom(set, crc, #turned) then return nil end
     local entry = databases.header_entry_for_rom(set, crc32.hex(crc), #turned)
-    local want = entry and header.from_entry(entry) or {}
-    if not entry then
+    local want = entry and header.from_entry(entry)
+    if not want then
+        want = {}
         for key, value in pairs(fields) do want[key] = value end
         want.mapper, want.submapper = 552, 0
     end
@@ -168,7 +169,7 @@ local function check_nes(name, bytes, set, rows)
     report(rows)
     -- Lists of headered images took their CRC-32 over the header and the
     -- ROM; an image with a trainer is not one of them.
-    local head = not fields.trainer and hex_of(bytes:sub(1, HEADER)) or nil
+    local head = not fields.trainer and not turned and hex_of(bytes:sub(1, HEADER)) or nil
     local verdict = known.verdict(set, rom_crc, #rom, true, head)
     if verdict then print(verdict) end
     if not corrected then return end

@@ -90,7 +90,7 @@ return {
     -- is the bank being switched away from: whatever the last read saw there.
     {
         number = 7, name = "AxROM", maker = "Nintendo", mirroring = "mapper",
-            boards = { "AMROM", "ANROM", "AN1ROM", "AOROM" },
+        boards = { "AMROM", "ANROM", "AN1ROM", "AOROM" },
         prg = { window = 0x8000, size = 0x8000, banks = 8, latch = same, conflicts = SWITCHED_PRG },
         chr = FIXED_CHR,
     },

@@ -10,22 +10,35 @@ local file = require "dump_file"
 local console = require "dump_console"
 local known = require "dump_known"
 local ram = require "dump_ram"
+local identify = require "famicom_identify"
+local read = require "dump_read"
 
 local DEFAULT_FILE = "cart.nes"
+local OPTIONS = { h = true, v = true, ines1 = true }
 local CHR = 0x0000
 
--- "MAPPER [FILE] [h|v] [ines1]", the words after the mapper in any order;
--- MAPPER is a number, a board or a chip name. "?" shows the table and asks
--- again.
+-- "[MAPPER] [FILE] [h|v] [ines1]", the words in any order after the
+-- mapper; MAPPER is a number, a board or a chip name, and left out (or
+-- "auto") the board is found by probing. "?" shows the table and asks again.
 local function parse(words)
     local answer = { file = DEFAULT_FILE, vertical = false }
-    if not words or #words == 0 then return nil, "No answer: nothing was dumped." end
+    words = words or {}
     if words[1] == "?" then return nil, table.concat(famicom.table_lines(), "\n"), true end
-    local entry, next_word = famicom.named(words, 1)
-    if not entry then return nil, next_word .. ": nothing was dumped." end
-    answer.board = famicom.board(entry)
+    local first = 1
+    if words[1] and words[1]:lower() == "auto" then
+        first = 2
+    elseif words[1] and not OPTIONS[words[1]:lower()] then
+        local entry, next_word = famicom.named(words, 1)
+        if entry then
+            answer.entry, answer.by_number = entry, tonumber(words[1]) ~= nil
+            first = next_word
+        elseif tonumber(words[1]) then
+            -- A number is always a mapper answer, never a file name.
+            return nil, next_word .. ": nothing was dumped."
+        end
+    end
     local named
-    for i = next_word, #words do
+    for i = first, #words do
         local word = words[i]
         if word:lower() == "h" or word:lower() == "v" then
             answer.vertical = word:lower() == "v"
@@ -40,9 +53,36 @@ local function parse(words)
     return answer
 end
 
+-- The board to dump with: found by probing, and the answer checked against
+-- it. Returns the board entry and the report's Board row.
+local function board_of(answer)
+    local found = identify.run(famicom)
+    local entry = identify.chosen(found, answer.entry)
+    local how = "found by probing"
+    if answer.entry and not identify.agrees(found, answer.entry, answer.by_number) then
+        entry = found.entry
+        local words = console.ask(string.format("The cartridge behaves as %s, not as %s as answered." ..
+            " Dump it as mapper %d? [y/n] ", identify.describe(found.entry), identify.describe(answer.entry),
+            found.entry.number))
+        if not (words and words[1] and words[1]:lower() == "y") then
+            read.stop("Nothing was dumped: the cartridge does not behave as answered.")
+        end
+        how = "found by probing, not as answered"
+    elseif answer.entry then
+        how = found.none and "as answered (nothing the probes tried switches a bank)"
+            or "as answered; the probes agree"
+    elseif #found.alike > 1 and found.differ then
+        entry = identify.ask(found)
+    end
+    local row = string.format("%s, %s", identify.describe(entry), how)
+    if not (answer.entry and found.none) then row = row .. ": " .. found.evidence end
+    return entry, row, found
+end
+
 local function dump(answer)
     local clock = console.clock()
-    local name, board = answer.file, answer.board
+    local entry, board_row, found = board_of(answer)
+    local name, board = answer.file, famicom.board(entry)
 
     -- What memories the board carries, before any bank is touched.
     if board.ram_on then board.ram_on() end
@@ -162,6 +202,9 @@ local function dump(answer)
         "%sat %04X, battery bit set; its first ten bytes were put back", banked, ram_at) or "none" }
     if board.entry.flash then rows[#rows + 1] = { "PRG flash", "saves go to the PRG ROM itself: battery bit set" } end
     if board.battery then rows[#rows + 1] = { "EEPROM", board.battery } end
+    rows[#rows + 1] = { "Board", board_row }
+    local candidates = identify.candidates_row(found, entry)
+    if candidates then rows[#rows + 1] = candidates end
     for _, row in ipairs(board.report) do rows[#rows + 1] = row end
     rows[#rows + 1] = { "ROM CRC-32", crc32.hex(rom_crc) .. " (PRG and CHR, without the header)" }
     rows[#rows + 1] = { "Mirroring", known.mirroring_text(fields) }
@@ -179,11 +222,12 @@ console.run({
     intro = {
         "Mappers: " .. famicom.board_list() .. ".",
         "Answer with the mapper number, the board name (SNROM) or the chip (MMC5; ? lists them all),",
+        "or leave it out: the dump then finds the board by how the cartridge behaves;",
         "then the image file (" .. DEFAULT_FILE .. " unless named)",
         "and h or v, the mirroring of boards that solder it (h unless named).",
         "A last word ines1 writes the old iNES header instead of NES 2.0.",
     },
-    question = "Mapper [file] [h|v]: ",
+    question = "[Mapper] [file] [h|v]: ",
     parse = parse,
     device = "famicom",
     body = dump,

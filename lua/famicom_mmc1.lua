@@ -43,6 +43,28 @@ local RAM = {
     chr_ram_only = true,
 }
 
+-- The serial port: a reset, PRG mode 3 (16 KiB at 0x8000), then the PRG
+-- and CHR bank 0 registers loaded with two different values. The CHR run
+-- comes last and ends in a 0, so a latch board is left on bank 0 both
+-- times.
+local function serial(address, value)
+    return { address, bits(value) }
+end
+
+local function mmc1_probe(p, facts)
+    local start = { { 0x8000, { 0x80 } }, serial(0x8000, 0x0C) }
+    local first = { serial(0xE000, 1), serial(0xA000, 2) }
+    local second = { serial(0xE000, 2), serial(0xA000, 4) }
+    for _, run in ipairs(first) do start[#start + 1] = run end
+    local moved = p.moves({ 0x8000, 0xC000, 0x0000 }, start, second)
+    if moved[0x8000] and not moved[0xC000] then
+        return { board = 1, evidence = "five serial writes switch the bank at 8000" }
+    end
+    if facts.chr_is_rom and moved[0x0000] and not moved[0x8000] and not moved[0xC000] then
+        return { board = "SEROM", evidence = "five serial writes switch CHR; the PRG stays" }
+    end
+end
+
 local BOARDS = {
     "SAROM", "SBROM", "SCROM", "SC1ROM", "SFROM", "SF1ROM", "SGROM", "SJROM", "SKROM", "SLROM", "SL1ROM",
     "SL2ROM", "SL3ROM", "SLRROM", "SMROM", "SNROM", "SNWEPROM", "SOROM", "SUROM", "SXROM",
@@ -51,6 +73,7 @@ local BOARDS = {
 return {
     {
         number = 1, name = "MMC1", maker = "Nintendo", chips = { "MMC1", "MMC1A", "MMC1B" }, boards = BOARDS,
+        probe = { order = 120, test = mmc1_probe },
         prg = {
             window = 0x8000, size = 0x8000, banks = 16, check = 1,
             select = function(bank)

@@ -19,8 +19,19 @@ local function prg(size, banks)
     }
 end
 
+-- 0xB000 and 0xC000 (one run from 0xBFFF) the 4 KiB CHR bank at 0x0000;
+-- 0xA000 the PRG bank at 0x8000: 8 KiB on the MMC2, 16 KiB on the MMC4.
+local function mmc2_probe(p, facts)
+    if not facts.chr_is_rom then return nil end
+    local moved = p.moves({ 0x0000, 0x1000 }, { { 0xBFFF, { 1, 1 } } }, { { 0xBFFF, { 2, 2 } } })
+    if not (moved[0x0000] and not moved[0x1000]) then return nil end
+    moved = p.moves({ 0x8000, 0xA000 }, { { 0xA000, { 1 } } }, { { 0xA000, { 2 } } })
+    if moved[0x8000] and moved[0xA000] then return { board = 10, evidence = "0xA000 switches 16 KiB at 8000" } end
+    if moved[0x8000] then return { board = 9, evidence = "0xA000 switches 8 KiB at 8000" } end
+end
+
 return {
-    { number = 9, name = "MMC2", maker = "Nintendo", chips = { "MMC2" }, boards = { "PNROM", "PEEOROM" },
+    { number = 9, probe = { order = 175, test = mmc2_probe }, name = "MMC2", maker = "Nintendo", chips = { "MMC2" }, boards = { "PNROM", "PEEOROM" },
         prg = prg(0x2000, 16), chr = CHR },
     { number = 10, name = "MMC4", maker = "Nintendo", chips = { "MMC4" }, boards = { "FJROM", "FKROM" },
         prg = prg(0x4000, 16), chr = CHR },

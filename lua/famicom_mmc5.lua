@@ -38,6 +38,13 @@ return {
                 device.set("chr", 0x5120, values, high .. ":" .. first)
             end,
         },
+        -- PRG mode 3 and the bank at 0x8000 in 0x5114: no other board has a
+        -- register there (NINA-03's at 0x5114 is left holding PRG bank 0).
+        probe = { order = 10, test = function(p)
+            local moved = p.moves({ 0x8000 }, { { 0x5100, { 3 } }, { 0x5114, { 0x80, 0x81, 0x82, 0x83 } } },
+                { { 0x5114, { 0x83, 0x82, 0x81, 0x80 } } })
+            if moved[0x8000] then return { board = 5, evidence = "0x5114 switches the bank at 8000" } end
+        end },
         ram = {
             on = function() device.set("ram protect", 0x5102, { 2, 1 }) end,
             off = function() device.set("ram protect", 0x5102, { 0, 0 }) end,

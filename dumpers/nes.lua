@@ -203,6 +203,7 @@ local function dump(answer)
     if board.entry.flash then rows[#rows + 1] = { "PRG flash", "saves go to the PRG ROM itself: battery bit set" } end
     if board.battery then rows[#rows + 1] = { "EEPROM", board.battery } end
     rows[#rows + 1] = { "Board", board_row }
+    rows[#rows + 1] = { "Probing", found.traffic }
     local candidates = identify.candidates_row(found, entry)
     if candidates then rows[#rows + 1] = candidates end
     for _, row in ipairs(board.report) do rows[#rows + 1] = row end

@@ -59,6 +59,7 @@ end
 -- registers the dumper can see: NROM, or a board whose every bank fits the
 -- windows.
 function identify.run(famicom)
+    local before = device.counts()
     local p = probe.new()
     local facts = {}
     facts.chr_is_rom = not ram.test("CHR RAM test at 0000", 0x0000, nil, true)
@@ -74,7 +75,8 @@ function identify.run(famicom)
         found = { board = 0, evidence = "no register the dumper can reach switches a bank", none = true }
     end
     local result = { entry = resolve(famicom, found.board), evidence = found.evidence, differ = found.differ,
-        none = found.none, facts = facts, alike = {} }
+        none = found.none, facts = facts, alike = {},
+        traffic = string.format("%s, %.2f s on a USB dumper", device.traffic(before), device.usb_seconds(before)) }
     for _, name in ipairs(found.alike or {}) do result.alike[#result.alike + 1] = resolve(famicom, name) end
     if #result.alike == 0 then result.alike[1] = result.entry end
     return result

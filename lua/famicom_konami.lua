@@ -115,6 +115,19 @@ local function try_wirings(number, list, quiet)
         local shown = read.at(names[1] .. " wiring test", 0x0000, SLOT)
         if shown ~= bank_0 and shown ~= bank_1 then found[#found + 1] = names end
     end
+    -- Wirings that share the line of A0 differ in A1's: the high half of
+    -- the second bank (A0 and A1 both set) shows at 0x0400 on the right one
+    -- alone.
+    if #found > 1 then
+        local kept = {}
+        for _, names in ipairs(found) do
+            local w = WIRINGS[names[1]]
+            clear()
+            device.write(0xB000 + w.a0 + w.a1, { 1 })
+            if read.at(names[1] .. " wiring test", SLOT, SLOT) ~= bank_0 then kept[#kept + 1] = names end
+        end
+        found = kept
+    end
     device.forget()
     if #found == 1 then return found[1] end
     if quiet then return nil end

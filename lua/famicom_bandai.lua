@@ -86,7 +86,7 @@ local function bandai_board(number, submapper, base, name, names, chr_banks, chi
             if where(board) == 0x8000 then find_eeprom(board, chip) end
         end
     end
-    local probes = { [4] = { order = 40, test = fcg_probe }, [5] = { order = 110, test = lz93d50_probe } }
+    local probes = { [4] = { order = 40, chr = "rom", test = fcg_probe }, [5] = { order = 110, test = lz93d50_probe } }
     return {
         number = number, submapper = submapper, name = name, maker = "Bandai", chips = names,
         family = number == 159 or submapper == 5 and "LZ93D50" or nil,

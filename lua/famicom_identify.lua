@@ -1,8 +1,10 @@
 -- Finding a cartridge's board by how it behaves. Each board entry that can
 -- be told apart carries a probe (see dump_famicom's form):
---   probe = { order = N, test = function(p, facts) ... end }
+--   probe = { order = N, chr = "rom" or "ram", test = function(p, facts) ... end }
 -- The probes run in their order, cheapest and least ambiguous registers
--- first; the first that recognises its registers ends the search. test gets
+-- first; the first that recognises its registers ends the search. chr, when
+-- given, is the only CHR the boards of the probe carry: the probe is left
+-- out on a cartridge with the other. test gets
 -- a famicom_probe context and the facts found before any probe (chr_is_rom)
 -- and returns nil, or what it found:
 --   { board = name, evidence = "...", alike = { name, ... }, differ = true }
@@ -65,8 +67,13 @@ function identify.run(famicom)
     facts.chr_is_rom = not ram.test("CHR RAM test at 0000", 0x0000, nil, true)
     p.runs({ SOUND_OFF })
     local found
+    local chr = facts.chr_is_rom and "rom" or "ram"
+    -- The Namco 163 boards all carry CHR ROM: with CHR RAM there is no sound
+    -- RAM to keep (see famicom_probe).
+    if chr == "ram" then p.no_sound_ram = true end
     for _, item in ipairs(probes(famicom)) do
-        found = item.entry.probe.test(p, facts)
+        local wants = item.entry.probe.chr
+        if not wants or wants == chr then found = item.entry.probe.test(p, facts) end
         p.put_back()
         if found then break end
     end

@@ -54,7 +54,7 @@ local SWITCHED_PRG = { at = 0x8000, length = 0x8000, switched = true, what = "PR
 
 return {
     { number = 32, name = "G-101", maker = "Irem", chips = { "G-101" }, prg = irem_prg(0x9000), chr = IREM_CHR,
-        probe = { order = 150, test = irem_probe } },
+        probe = { order = 150, chr = "rom", test = irem_probe } },
     { number = 32, submapper = 1, name = "G-101 (single screen)", maker = "Irem", boards = { "Major League" },
         prg = irem_prg(0x9000), chr = IREM_CHR },
     { number = 65, name = "H3001", maker = "Irem", chips = { "H3001", "H-3001" }, prg = irem_prg(0x9000), chr = IREM_CHR },

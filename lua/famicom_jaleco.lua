@@ -79,7 +79,7 @@ return {
         number = 18, name = "SS88006", maker = "Jaleco", chips = { "SS88006", "SS 88006" },
         -- 0x8002/0x8003, the halves of the bank at 0xA000: on the other chips
         -- there, a CHR register or the bank at 0x8000.
-        probe = { order = 100, test = function(p)
+        probe = { order = 100, chr = "rom", test = function(p)
             local moved = p.moves({ 0x8000, 0xA000 }, { { 0x8002, { 1, 0 } } }, { { 0x8002, { 2, 0 } } })
             if moved[0xA000] and not moved[0x8000] then
                 return { board = 18, evidence = "0x8002 switches the bank at A000 by halves" }
@@ -112,7 +112,7 @@ return {
     { number = 78, submapper = 1, name = "JF-16", maker = "Jaleco", boards = { "JF-16" }, prg = j78_prg, chr = j78_chr },
     { number = 78, submapper = 3, name = "IF-12", maker = "Irem", boards = { "IF-12" }, prg = j78_prg, chr = j78_chr },
     { number = 86, name = "JF-13", maker = "Jaleco", boards = { "JF-13" }, prg = j86_prg, chr = j86_chr,
-        probe = { order = 50, test = register_6000_probe } },
+        probe = { order = 50, chr = "rom", test = register_6000_probe } },
     { number = 87, name = "Jaleco 87", maker = "Jaleco", boards = { "JF-05", "JF-06", "JF-07", "JF-08", "JF-09", "JF-10" },
         prg = latch.FIXED_PRG, chr = j87_chr },
     { number = 101, name = "Jaleco 101", maker = "Jaleco", prg = latch.FIXED_PRG, chr = j101_chr },

@@ -350,10 +350,10 @@ end
 local boards = {
     {
         number = 75, name = "VRC1", maker = "Konami", chips = { "VRC1" },
-        probe = { order = 145, test = vrc1_probe },
+        probe = { order = 145, chr = "rom", test = vrc1_probe },
         prg = one_register(0x8000, 0x8000, 0x2000, 16, 4), chr = vrc1_chr,
     },
-    vrc24(21, 64, nil, { order = 151, test = vrc24_probe }),
+    vrc24(21, 64, nil, { order = 151, chr = "rom", test = vrc24_probe }),
     vrc24(22, 16, "VRC2a"),
     vrc24(23, 64),
     vrc24(25, 64),
@@ -369,7 +369,7 @@ local boards = {
         number = 73, name = "VRC3", maker = "Konami", chips = { "VRC3" }, trial = latch.hi_only("p", 8),
         prg = one_register(0xF000, 0x8000, 0x4000, 8, 2), chr = FIXED_CHR,
     },
-    vrc6(24, { 0, 1, 2, 3 }, { "VRC6", "VRC6a", "351951" }, { order = 160, test = vrc6_probe }),
+    vrc6(24, { 0, 1, 2, 3 }, { "VRC6", "VRC6a", "351951" }, { order = 160, chr = "rom", test = vrc6_probe }),
     vrc6(26, { 0, 2, 1, 3 }, { "VRC6b", "351949A" }),
     {
         number = 85, name = "VRC7", maker = "Konami", chips = { "VRC7", "VRC7a", "VRC7b" },

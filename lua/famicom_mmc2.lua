@@ -31,7 +31,7 @@ local function mmc2_probe(p, facts)
 end
 
 return {
-    { number = 9, probe = { order = 175, test = mmc2_probe }, name = "MMC2", maker = "Nintendo", chips = { "MMC2" }, boards = { "PNROM", "PEEOROM" },
+    { number = 9, probe = { order = 175, chr = "rom", test = mmc2_probe }, name = "MMC2", maker = "Nintendo", chips = { "MMC2" }, boards = { "PNROM", "PEEOROM" },
         prg = prg(0x2000, 16), chr = CHR },
     { number = 10, name = "MMC4", maker = "Nintendo", chips = { "MMC4" }, boards = { "FJROM", "FKROM" },
         prg = prg(0x4000, 16), chr = CHR },

@@ -76,7 +76,7 @@ end
 local function n175(submapper, name, names, probe, before)
     return {
         number = 210, submapper = submapper, name = name, maker = "Namco", chips = names,
-        probe = probe and { order = 190, test = probe } or nil,
+        probe = probe and { order = 190, chr = "rom", test = probe } or nil,
         prg = prg(0), chr = chr(), before = before,
         ram = submapper ~= 2 and {
             size = 0x800,
@@ -89,7 +89,7 @@ end
 return {
     {
         number = 19, name = "Namco 163", maker = "Namco",
-        probe = { order = 70, test = n163_probe },
+        probe = { order = 70, chr = "rom", test = n163_probe },
         chips = { "Namco 163", "163", "N163", "Namco 129", "129", "Namcot 163" },
         prg = prg(SOUND_OFF),
         chr = chr(function() device.set("n163 e800", 0xE800, { 0xC0 }) end),

@@ -43,7 +43,7 @@ return {
     {
         number = 184, name = "Sunsoft-1", maker = "Sunsoft", chips = { "Sunsoft-1" },
         -- 0x6000 bits 0-2 the 4 KiB bank at 0x0000 alone.
-        probe = { order = 45, test = function(p)
+        probe = { order = 45, chr = "rom", test = function(p)
             local moved = p.moves({ 0x0000, 0x1000 }, { { 0x6000, { 0x00 } } }, { { 0x6000, { 0x01 } } })
             if moved[0x0000] and not moved[0x1000] then
                 return { board = 184, evidence = "0x6000 switches the 4 KiB CHR bank at 0000" }
@@ -64,7 +64,7 @@ return {
         number = 67, name = "Sunsoft-3", maker = "Sunsoft", chips = { "Sunsoft-3" },
         -- 0x8800 the 2 KiB CHR bank at 0x0000 on both; 0x8000 too on the
         -- Sunsoft-4 alone.
-        probe = { order = 200, test = function(p)
+        probe = { order = 200, chr = "rom", test = function(p)
             local moved = p.moves({ 0x0000, 0x0800 }, { { 0x8800, { 1 } } }, { { 0x8800, { 2 } } })
             if not (moved[0x0000] and not moved[0x0800]) then return nil end
             moved = p.moves({ 0x0000 }, { { 0x8000, { 3 } } }, { { 0x8000, { 4 } } })
@@ -94,7 +94,7 @@ return {
         number = 69, name = "FME-7", maker = "Sunsoft", chips = { "FME-7", "5A", "5B", "Sunsoft 5A", "Sunsoft 5B" },
         boards = { "JLROM", "JSROM", "BTR" },
         -- Command 9, the 8 KiB bank at 0x8000; a latch would move 16 KiB.
-        probe = { order = 180, test = function(p)
+        probe = { order = 180, chr = "rom", test = function(p)
             local moved = p.moves({ 0x8000, 0xA000 }, { { 0x9FFF, { 9, 1 } } }, { { 0x9FFF, { 9, 2 } } })
             if moved[0x8000] and not moved[0xA000] then
                 return { board = 69, evidence = "command 9 switches the 8 KiB bank at 8000" }

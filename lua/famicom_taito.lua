@@ -29,7 +29,7 @@ end
 local function tc0190(number, name, names)
     return {
         number = number, name = name, maker = "Taito", chips = names,
-        probe = number == 33 and { order = 140, test = tc0190_probe } or nil,
+        probe = number == 33 and { order = 140, chr = "rom", test = tc0190_probe } or nil,
         prg = {
             window = 0x8000, size = 0x4000, banks = 16, least = 2,
             switch = function(bank) return 0x8000, { 2 * bank, 2 * bank + 1 } end,
@@ -75,7 +75,7 @@ end
 local function x1_005(number, name, names, chr_banks)
     return {
         number = number, name = name, maker = "Taito", chips = names,
-        probe = number == 80 and { order = 30, test = x1_probe } or nil,
+        probe = number == 80 and { order = 30, chr = "rom", test = x1_probe } or nil,
         prg = {
             window = 0x8000, size = 0x4000, banks = 16, least = 2,
             switch = function(bank) return 0x7EFA, { 2 * bank, 2 * bank, 2 * bank + 1, 2 * bank + 1 } end,

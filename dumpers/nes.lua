@@ -10,7 +10,7 @@ local file = require "dump_file"
 local console = require "dump_console"
 local known = require "dump_known"
 local ram = require "dump_ram"
-local identify = require "famicom_identify"
+local identify = require "dump_identify"
 local read = require "dump_read"
 
 local DEFAULT_FILE = "cart.nes"

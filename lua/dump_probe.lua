@@ -1,0 +1,125 @@
+-- What identification may do to a cartridge whose board nobody told us, and
+-- the few questions it asks of it. Every board entry's probe (see
+-- dump_identify) works through one of these, so that the rules a user's
+-- save depends on hold for all of them:
+--   - a write to 0x6000-0x7FFF (battery RAM on many boards) has the bytes it
+--     lands on read first, until two reads agree, and written back when the
+--     probe is done (put_back);
+--   - nothing goes to 0x4800-0x4FFF (Namco 163's RAM port), no 0xAA or 0x55
+--     to 0x8000-0xBFFF (the first bytes of a flash chip's commands on
+--     self-flashable boards), and every write to 0xE000-0xE7FF keeps bit 6
+--     set (Namco 163's sound off: a playing channel writes into its RAM)
+--     until the probes have ruled the 163 out (no_sound_ram);
+--   - no serial EEPROM is spoken to here at all.
+-- Reads are single 1 KiB reads: the least the device moves, and each probe
+-- compares two of them taken around a register write.
+
+local device = require "dump_device"
+local read = require "dump_read"
+
+local probe = {}
+
+local SLOT = 0x400
+
+local function refuse(address, value)
+    error(string.format("identification may not write %02X to %04X", value, address), 0)
+end
+
+local function check(p, address, values)
+    for i, value in ipairs(values) do
+        local at = address + i - 1
+        if at >= 0x4800 and at < 0x5000 then refuse(at, value) end
+        if at >= 0x8000 and at < 0xC000 and (value == 0xAA or value == 0x55) then refuse(at, value) end
+        if not p.no_sound_ram and at >= 0xE000 and at < 0xE800 and fd_AND(value, 0x40) == 0 then
+            refuse(at, value)
+        end
+    end
+end
+
+-- A byte at 0x6000-0x7FFF as it is now: read until two reads agree. Bytes
+-- that never agree are nothing's (an open bus): there is nothing to keep.
+local function held_byte(address)
+    local seen = {}
+    for _ = 1, 5 do
+        local hex = device.read(address, 1)
+        if not hex then read.stop("The device stopped answering while the board was being found.") end
+        if seen[hex] then return hex end
+        seen[hex] = true
+    end
+    return nil
+end
+
+-- A fresh context for one identification.
+function probe.new()
+    local p = { saved = {}, order = {}, facts = {} }
+
+    -- 1 KiB at address, one read.
+    function p.look(address, length)
+        local hex = device.read(address, length or SLOT)
+        if not hex then read.stop("The device stopped answering while the board was being found.") end
+        return hex
+    end
+
+    -- One command: values to consecutive addresses from address.
+    function p.send(address, values)
+        check(p, address, values)
+        for i = 1, #values do
+            local at = address + i - 1
+            if at >= 0x6000 and at < 0x8000 and p.saved[at] == nil then
+                p.saved[at] = held_byte(at) or false
+                p.order[#p.order + 1] = at
+            end
+        end
+        device.write(address, values)
+        device.forget()
+    end
+
+    -- Several runs, each { address, values }, one command each.
+    function p.runs(list)
+        for _, run in ipairs(list) do p.send(run[1], run[2]) end
+    end
+
+    -- What each slot shows after first, then after second (lists of runs);
+    -- returns a table slot -> true where the two differ.
+    function p.moves(slots, first, second)
+        p.runs(first)
+        local before = {}
+        for i, slot in ipairs(slots) do before[i] = p.look(slot) end
+        p.runs(second)
+        local moved = {}
+        for i, slot in ipairs(slots) do moved[slot] = p.look(slot) ~= before[i] end
+        return moved
+    end
+
+    -- Writes back every byte of 0x6000-0x7FFF a probe wrote over, in the
+    -- order first written, and forgets them.
+    function p.put_back()
+        for _, at in ipairs(p.order) do
+            local hex = p.saved[at]
+            if hex then device.write(at, hex) end
+        end
+        p.saved, p.order = {}, {}
+        device.forget()
+    end
+
+    -- An address in first..last where the ROM the CPU sees now holds value:
+    -- a latch with bus conflicts takes the value written there. avoid(a),
+    -- when given, rules addresses out. nil when none of the slot's bytes does.
+    function p.holding(value, first, last, avoid)
+        local bytes = read.bytes(p.look(first, last - first + 1))
+        local from = 1
+        while true do
+            local at = bytes:find(string.char(value), from, true)
+            if not at then return nil end
+            local address = first + at - 1
+            if not (avoid and avoid(address)) then return address end
+            from = at + 1
+        end
+    end
+
+    return p
+end
+
+probe.SLOT = SLOT
+
+return probe

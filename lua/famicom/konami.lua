@@ -1,0 +1,404 @@
+-- Konami's VRC chips. See dump_famicom for the form.
+--   75  VRC1: 0x8000 the 8 KiB PRG bank at 0x8000; 0xE000 and 0xF000 the
+--       low four bits of the 4 KiB CHR banks at 0x0000 and 0x1000, 0x9000
+--       bits 1 and 2 their fifth bit.
+--   21, 22, 23, 25  VRC2 and VRC4: 0x8000 the 8 KiB PRG bank at 0x8000
+--       (VRC4: at 0xC000 while 0x9002 bit 1 is set), 0xB000-0xE003 the
+--       eight 1 KiB CHR banks as a low and a high half each. The boards wire
+--       the chip's two register lines to different CPU address lines, so
+--       the CHR registers sit at different addresses on each; the wiring is
+--       found by trying (see wiring below). VRC4's 0x9002 bit 0 switches
+--       its PRG RAM on. VRC2a (22) ignores the low bit of a CHR bank.
+--   73  VRC3: 0xF000 the 16 KiB PRG bank at 0x8000, CHR RAM.
+--   24, 26  VRC6: 0x8000 the 16 KiB PRG bank at 0x8000, 0xD000-0xE003 the
+--       eight 1 KiB CHR banks (26 swaps the chip's A0 and A1), 0xB003 the
+--       CHR mode (0x20: eight 1 KiB banks) and, in bit 7, the PRG RAM.
+--   85  VRC7: 0x8000 the 8 KiB PRG bank at 0x8000, 0xA000-0xD0xx the CHR
+--       banks in pairs, the second of each at +0x10 (VRC7a) or +0x08
+--       (VRC7b); 0xE000 bit 7 the PRG RAM.
+
+local latch = require "famicom.latch"
+local device = require "dump_device"
+local read = require "dump_read"
+local console = require "dump_console"
+
+local FIXED_CHR = { window = 0x0000, size = 0x2000, banks = 1 }
+
+local function one_register(address, window, size, banks, least)
+    return {
+        window = window, size = size, banks = banks, least = least,
+        switch = function(bank) return address, { bank } end,
+    }
+end
+
+-- VRC1 -------------------------------------------------------------------
+
+local vrc1_chr = {
+    window = 0x0000, size = 0x2000, banks = 16,
+    select = function(bank)
+        -- Both 4 KiB banks of an 8 KiB bank share their fifth bit.
+        local high = bank >= 8 and 0x06 or 0x00
+        device.set("vrc1 high", 0x9000, { high })
+        device.set("vrc1 chr0", 0xE000, { (2 * bank) % 16 })
+        device.set("vrc1 chr1", 0xF000, { (2 * bank + 1) % 16 })
+    end,
+}
+
+-- VRC2 and VRC4 ------------------------------------------------------------
+
+-- The CPU address line on the chip's A0 and on its A1, as a bit value.
+local WIRINGS = {
+    ["VRC4a"] = { a0 = 0x02, a1 = 0x04, submapper = 1, vrc4 = true },
+    ["VRC4c"] = { a0 = 0x40, a1 = 0x80, submapper = 2, vrc4 = true },
+    ["VRC4b"] = { a0 = 0x02, a1 = 0x01, submapper = 1, vrc4 = true },
+    ["VRC2c"] = { a0 = 0x02, a1 = 0x01, submapper = 3 },
+    ["VRC4d"] = { a0 = 0x08, a1 = 0x04, submapper = 2, vrc4 = true },
+    ["VRC4e"] = { a0 = 0x04, a1 = 0x08, submapper = 2, vrc4 = true },
+    ["VRC4f"] = { a0 = 0x01, a1 = 0x02, submapper = 1, vrc4 = true },
+    ["VRC2b"] = { a0 = 0x01, a1 = 0x02, submapper = 3 },
+    ["VRC2a"] = { a0 = 0x02, a1 = 0x01, submapper = 0, halved = true },
+}
+
+-- The wirings a mapper number stands for, each with the VRC2 that shares
+-- its address lines (told apart by the VRC4's PRG swap).
+local CANDIDATES = {
+    [21] = { { "VRC4a" }, { "VRC4c" } },
+    [22] = { { "VRC2a" } },
+    [23] = { { "VRC4f", "VRC2b" }, { "VRC4e" } },
+    [25] = { { "VRC4b", "VRC2c" }, { "VRC4d" } },
+}
+
+-- What the board in the dumper turned out to be, found afresh by every
+-- run (ram_on comes first in both scripts).
+local vrc = {}
+
+local function bit(value, line) return fd_AND(value, line) ~= 0 and 1 or 0 end
+
+-- The run from base that leaves registers 0-3 of base holding values under
+-- wiring w: every address of the run goes to the register its lines pick,
+-- so each address carries that register's value and the last write to each
+-- register is the right one.
+local function run(w, values)
+    local length = w.a0 + w.a1 + 1
+    local list = {}
+    for offset = 0, length - 1 do
+        list[offset + 1] = values[bit(offset, w.a0) + 2 * bit(offset, w.a1) + 1]
+    end
+    return list
+end
+
+local function control(w) return 0x9000 + w.a1 end
+
+-- PRG swap off, so the PRG register's bank shows at 0x8000. Sent once: the
+-- same register holds the RAM switch.
+local function swap_off(w)
+    if w.vrc4 and not device.held("vrc control") then device.set("vrc control", control(w), { 0 }) end
+end
+
+local SLOT = 0x400
+
+-- Tries each wiring: all of 0xB000-0xB0FF cleared (slot 0 shows bank 0),
+-- then a 1 written where the wiring has the high half of the first CHR
+-- bank. The wiring that is right shows bank 16; a wrong one loads the low
+-- half (bank 1) or another register (bank 0 stays).
+local function try_wirings(number, list, quiet)
+    local function clear() device.write(0xB000, string.rep("00", 0x100)) end
+    clear()
+    local bank_0 = read.at("CHR bank 0 (wiring test)", 0x0000, SLOT)
+    device.write(0xB000, { 1 })
+    local bank_1 = read.at("CHR bank 1 (wiring test)", 0x0000, SLOT)
+    local found = {}
+    for _, names in ipairs(list) do
+        local w = WIRINGS[names[1]]
+        clear()
+        device.write(0xB000 + w.a0, { 1 })
+        local shown = read.at(names[1] .. " wiring test", 0x0000, SLOT)
+        if shown ~= bank_0 and shown ~= bank_1 then found[#found + 1] = names end
+    end
+    -- Wirings that share the line of A0 differ in A1's: the high half of
+    -- the second bank (A0 and A1 both set) shows at 0x0400 on the right one
+    -- alone.
+    if #found > 1 then
+        local kept = {}
+        for _, names in ipairs(found) do
+            local w = WIRINGS[names[1]]
+            clear()
+            device.write(0xB000 + w.a0 + w.a1, { 1 })
+            if read.at(names[1] .. " wiring test", SLOT, SLOT) ~= bank_0 then kept[#kept + 1] = names end
+        end
+        found = kept
+    end
+    device.forget()
+    if #found == 1 then return found[1] end
+    if quiet then return nil end
+    local offered = {}
+    for _, names in ipairs(list) do offered[#offered + 1] = names[1] end
+    local words = console.ask(string.format("The CHR banks did not tell the board's wiring of mapper %d apart." ..
+        "\nWhich is it (%s; the chip's board code tells)? ", number, table.concat(offered, " or ")))
+    local answer = words and words[1] and words[1]:upper()
+    for _, names in ipairs(list) do
+        for _, name in ipairs(names) do
+            if answer == name:upper() then return names end
+        end
+    end
+    read.stop(string.format("No wiring was named (%s): nothing was done.", table.concat(offered, " or ")))
+end
+
+-- A VRC4 swaps its PRG bank to 0xC000 when told; a VRC2 on the same lines
+-- takes the write as mirroring and leaves the second-last bank there.
+local function swaps(w)
+    device.write(0x8000, { 0 })
+    device.write(control(w), { 0 })
+    local bank_0 = read.at("PRG bank 0 (VRC4 test)", 0x8000, SLOT)
+    device.write(control(w), { 2 })
+    local shown = read.at("PRG at C000 (VRC4 test)", 0xC000, SLOT)
+    device.write(control(w), { 0 })
+    device.forget()
+    return shown == bank_0
+end
+
+local function find_wiring(number)
+    local names = try_wirings(number, CANDIDATES[number])
+    local name = names[1]
+    if names[2] and not swaps(WIRINGS[name]) then name = names[2] end
+    vrc.number, vrc.name, vrc.wiring = number, name, WIRINGS[name]
+    return vrc.wiring
+end
+
+-- A board named by its variant needs no trying.
+local function named_wiring(number, name)
+    vrc.number, vrc.name, vrc.wiring = number, name, WIRINGS[name]
+    return vrc.wiring
+end
+
+local function vrc24_ram(number, name)
+    return {
+        on = function()
+            local w = name and named_wiring(number, name) or find_wiring(number)
+            if w.vrc4 then device.set("vrc control", control(w), { 1 }) end
+        end,
+        off = function()
+            local w = vrc.wiring
+            if w.vrc4 then device.set("vrc control", control(w), { 0 }) end
+        end,
+    }
+end
+
+local function vrc24(number, banks_chr, name, probe)
+    local w = name and WIRINGS[name]
+    return {
+        number = number, submapper = w and w.submapper, name = name or "VRC2/VRC4", maker = "Konami",
+        family = "VRC2/VRC4", probe = probe,
+        chips = name and { name } or nil,
+        prg = {
+            window = 0x8000, size = 0x2000, banks = 32, least = 8,
+            select = function(bank)
+                swap_off(vrc.wiring)
+                device.set("vrc prg", 0x8000, { bank })
+            end,
+        },
+        chr = {
+            window = 0x0000, size = 0x2000, banks = banks_chr,
+            select = function(bank)
+                local w = vrc.wiring
+                for pair = 0, 3 do
+                    local values = {}
+                    for i = 0, 1 do
+                        local value = 8 * bank + 2 * pair + i
+                        if w.halved then value = 2 * value end
+                        values[2 * i + 1], values[2 * i + 2] = value % 16, math.floor(value / 16)
+                    end
+                    device.set("vrc chr " .. pair, 0xB000 + 0x1000 * pair, run(w, values))
+                end
+            end,
+        },
+        ram = vrc24_ram(number, name),
+        before = not name and function(board)
+            board.submapper = vrc.wiring.submapper
+            board.name = vrc.name
+            board.report[#board.report + 1] = { "Wiring", string.format("%s (submapper %d)", vrc.name,
+                vrc.wiring.submapper) }
+        end or nil,
+    }
+end
+
+-- VRC6 ---------------------------------------------------------------------
+
+-- The CHR mode register, sent once: it holds the RAM switch too. Mode 0
+-- (eight 1 KiB banks) with bit 5 set, as the games leave it.
+local VRC6_MODE = 0x20
+
+local function vrc6_mode()
+    if not device.held("vrc6 control") then device.set("vrc6 control", 0xB003, { VRC6_MODE }) end
+end
+
+local function vrc6(number, order, names, probe)
+    return {
+        number = number, name = names[1], maker = "Konami", chips = names, submapper = 0,
+        family = "VRC6", probe = probe,
+        prg = {
+            window = 0x8000, size = 0x4000, banks = 16, least = 2,
+            select = function(bank)
+                vrc6_mode()
+                device.set("vrc6 prg", 0x8000, { bank })
+            end,
+        },
+        chr = {
+            window = 0x0000, size = 0x2000, banks = 32,
+            select = function(bank)
+                vrc6_mode()
+                for half = 0, 1 do
+                    local values = {}
+                    for i = 0, 3 do values[i + 1] = 8 * bank + 4 * half + order[i + 1] end
+                    device.set("vrc6 chr " .. half, 0xD000 + 0x1000 * half, values)
+                end
+            end,
+        },
+        ram = {
+            on = function() device.set("vrc6 control", 0xB003, { VRC6_MODE + 0x80 }) end,
+            off = function() device.set("vrc6 control", 0xB003, { VRC6_MODE }) end,
+        },
+    }
+end
+
+-- VRC7 ---------------------------------------------------------------------
+
+-- The two registers of a pair from one run of 25 bytes, right under either
+-- wiring: 0x00-0x17 hold the first (the last write to it is at 0x0F on
+-- VRC7a, at 0x17 on VRC7b) and 0x18 the second (its line set on both).
+local function vrc7_pair(first, second)
+    local values = {}
+    for i = 1, 0x18 do values[i] = first end
+    values[0x19] = second
+    return values
+end
+
+local vrc7_state = {}
+
+-- Which line the board wires, for the submapper: a bank written at +0x08
+-- alone shows in the second slot on VRC7b only.
+local function vrc7_wiring()
+    device.write(0xA000, vrc7_pair(0, 0))
+    local bank_0 = read.at("CHR bank 0 (wiring test)", 0x0400, SLOT)
+    device.write(0xA008, { 1 })
+    local shown = read.at("VRC7b wiring test", 0x0400, SLOT)
+    device.forget()
+    if shown ~= bank_0 then
+        vrc7_state.name, vrc7_state.submapper = "VRC7b", 1
+    else
+        vrc7_state.name, vrc7_state.submapper = "VRC7a", 2
+    end
+end
+
+-- Probes -------------------------------------------------------------------
+
+-- VRC2/VRC4: 0xA000 the 8 KiB bank at 0xA000 (Irem's chips, which do the
+-- same, are found before), then the wiring as the dump finds it, among all
+-- of them; a VRC4 swaps its PRG, and the VRC2a drops a CHR bank's low bit.
+local ALL_WIRINGS = {
+    { "VRC4a" }, { "VRC4c" }, { "VRC4b", "VRC2c", "VRC2a" }, { "VRC4d" }, { "VRC4e" }, { "VRC4f", "VRC2b" },
+}
+
+local function vrc24_probe(p)
+    local moved = p.moves({ 0x8000, 0xA000 }, { { 0xA000, { 1 } } }, { { 0xA000, { 2 } } })
+    if not (moved[0xA000] and not moved[0x8000]) then return nil end
+    local names = try_wirings(nil, ALL_WIRINGS, true)
+    if not names then
+        return { board = "VRC4e", alike = { "VRC4a", "VRC4c", "VRC4b", "VRC4d", "VRC4e", "VRC4f", "VRC2a", "VRC2b",
+            "VRC2c" }, differ = true, evidence = "0xA000 switches the bank at A000; the CHR is too small to show the wiring" }
+    end
+    local name = names[1]
+    if names[2] and not swaps(WIRINGS[name]) then
+        name = names[2]
+        if names[3] then
+            local low = p.moves({ 0x0000 }, { { 0xB000, { 0 } } }, { { 0xB000, { 1 } } })
+            if not low[0x0000] then name = names[3] end
+        end
+    end
+    return { board = name, evidence = string.format("0xA000 switches the bank at A000; CHR registers wired as on the %s",
+        name) }
+end
+
+-- VRC6: 0xC000 the 8 KiB bank at 0xC000 (0xE000 stays); 0xD001 the CHR
+-- bank at 0x0400 on 24, at 0x0800 on 26 (A0 and A1 swapped).
+local function vrc6_probe(p)
+    local moved = p.moves({ 0xC000, 0xE000 }, { { 0xC000, { 1 } } }, { { 0xC000, { 2 } } })
+    if not (moved[0xC000] and not moved[0xE000]) then return nil end
+    moved = p.moves({ 0x0400, 0x0800 }, { { 0xB003, { VRC6_MODE } }, { 0xD001, { 1 } } }, { { 0xD001, { 2 } } })
+    if moved[0x0800] then return { board = 26, evidence = "0xC000 switches PRG; 0xD001 the CHR bank at 0800" } end
+    return { board = 24, evidence = "0xC000 switches the bank at C000" }
+end
+
+-- VRC7: 0x9000 the 8 KiB bank at 0xC000.
+local function vrc7_probe(p)
+    local moved = p.moves({ 0xC000, 0xE000 }, { { 0x9000, { 1 } } }, { { 0x9000, { 4 } } })
+    if moved[0xC000] and not moved[0xE000] then return { board = 85, evidence = "0x9000 switches the bank at C000" } end
+end
+
+-- VRC1: 0xE000 the 4 KiB CHR bank at 0x0000. Its 0xA000 switches PRG as
+-- the VRC2/VRC4's does: it is found before them.
+local function vrc1_probe(p, facts)
+    if not facts.chr_is_rom then return nil end
+    local moved = p.moves({ 0x0000, 0x1000 }, { { 0xE000, { 1 } } }, { { 0xE000, { 2 } } })
+    if moved[0x0000] and not moved[0x1000] then
+        return { board = 75, evidence = "0xE000 switches the 4 KiB CHR bank at 0000" }
+    end
+end
+
+-- The board names of the chip's variants pick a wiring; a bare number
+-- tries the ones it stands for.
+local boards = {
+    {
+        number = 75, name = "VRC1", maker = "Konami", chips = { "VRC1" },
+        probe = { order = 145, chr = "rom", test = vrc1_probe },
+        prg = one_register(0x8000, 0x8000, 0x2000, 16, 4), chr = vrc1_chr,
+    },
+    vrc24(21, 64, nil, { order = 151, chr = "rom", test = vrc24_probe }),
+    vrc24(22, 16, "VRC2a"),
+    vrc24(23, 64),
+    vrc24(25, 64),
+    vrc24(21, 64, "VRC4a"),
+    vrc24(21, 64, "VRC4c"),
+    vrc24(23, 64, "VRC4f"),
+    vrc24(23, 64, "VRC4e"),
+    vrc24(23, 64, "VRC2b"),
+    vrc24(25, 64, "VRC4b"),
+    vrc24(25, 64, "VRC4d"),
+    vrc24(25, 64, "VRC2c"),
+    {
+        number = 73, name = "VRC3", maker = "Konami", chips = { "VRC3" }, trial = latch.hi_only("p", 8),
+        prg = one_register(0xF000, 0x8000, 0x4000, 8, 2), chr = FIXED_CHR,
+    },
+    vrc6(24, { 0, 1, 2, 3 }, { "VRC6", "VRC6a", "351951" }, { order = 160, chr = "rom", test = vrc6_probe }),
+    vrc6(26, { 0, 2, 1, 3 }, { "VRC6b", "351949A" }),
+    {
+        number = 85, name = "VRC7", maker = "Konami", chips = { "VRC7", "VRC7a", "VRC7b" },
+        probe = { order = 170, test = vrc7_probe },
+        prg = one_register(0x8000, 0x8000, 0x2000, 64, 4),
+        chr = {
+            window = 0x0000, size = 0x2000, banks = 32,
+            select = function(bank)
+                for pair = 0, 3 do
+                    device.set("vrc7 chr " .. pair, 0xA000 + 0x1000 * pair,
+                        vrc7_pair(8 * bank + 2 * pair, 8 * bank + 2 * pair + 1))
+                end
+            end,
+        },
+        ram = {
+            on = function() device.set("vrc7 control", 0xE000, { 0x80 }) end,
+            off = function() device.set("vrc7 control", 0xE000, { 0x00 }) end,
+        },
+        before = function(board, facts)
+            if not facts.chr_is_rom then
+                board.report[#board.report + 1] = { "Wiring", "not told: CHR RAM" }
+                return
+            end
+            vrc7_wiring()
+            board.submapper = vrc7_state.submapper
+            board.report[#board.report + 1] = { "Wiring", string.format("%s (submapper %d)", vrc7_state.name,
+                vrc7_state.submapper) }
+        end,
+    },
+}
+
+return boards

@@ -112,7 +112,10 @@ function identify.chosen(found, answered)
     for _, entry in ipairs(found.alike) do
         if entry == answered then return answered end
     end
-    return found.entry
+    if found.entry.number == answered.number then return found.entry end
+    -- A bare number among several the probes could not tell apart: its own
+    -- entry finds (or asks) the variant.
+    return answered
 end
 
 -- Which of boards that read into different images the cartridge is,

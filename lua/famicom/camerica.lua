@@ -19,7 +19,10 @@ local function bf9093_refine(p, fits)
     end
     if not vrc3 then return nil end
     local moved = p.moves({ 0x8000 }, { { 0xC000, { 0 } } }, { { 0xC000, { 1 } } })
-    if moved[0x8000] then return { board = 71, evidence = "0xC000 switches the bank at 8000" } end
+    -- The Fire Hawk board's one-screen register shows nothing a dumper sees.
+    if moved[0x8000] then
+        return { board = 71, alike = { 71, "BF9097" }, evidence = "0xC000 switches the bank at 8000" }
+    end
     return { board = 73, evidence = "0xF000 switches the bank at 8000, 0xC000 does not" }
 end
 

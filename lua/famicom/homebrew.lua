@@ -52,8 +52,8 @@ return {
         },
         chr = FIXED_CHR },
     { number = 30, name = "UNROM 512", maker = "Homebrew", boards = { "UNROM-512", "UNROM-512-8", "UNROM-512-16",
-        trial = latch.banks(function(v) return { p = v % 32 } end),
-        "UNROM-512-32", "INL-D-RAM" }, prg = unrom_512(), chr = FIXED_CHR },
+        "UNROM-512-32", "INL-D-RAM" }, prg = unrom_512(), chr = FIXED_CHR,
+        trial = latch.banks(function(v) return { p = v % 32 } end) },
     -- The flash takes the writes at 0x8000-0xBFFF: the register does not.
     { number = 30, name = "UNROM 512 (flash)", maker = "Homebrew", boards = { "UNROM-512-F" }, flash = true,
         trial = latch.hi_only("p", 32),

@@ -205,11 +205,14 @@ local function mmc3_probe(p, facts)
     p.send(0x8000, { 0x00 })
     p.send(0xA001, { 0x00 })
     if mmc6 then return { board = "MMC6", evidence = "R6 and the PRG mode; 1 KiB of RAM inside the chip at 7000" } end
-    if facts.chr_is_rom then
-        p.send(0x8000, { 0, 0x40 })
-        local tqrom = ram_test("TQROM CHR RAM test at 0000", 0x0000, nil, true)
-        p.send(0x8000, { 0, 0 })
-        if tqrom then return { board = 119, evidence = "CHR bank bit 6 brings CHR RAM in" } end
+    -- TQROM: R0 bit 6 swaps CHR ROM and RAM, whichever the board came up
+    -- with.
+    p.send(0x8000, { 0, facts.chr_is_rom and 0x40 or 0x00 })
+    local other = ram_test("TQROM CHR RAM test at 0000", 0x0000, nil, true) == facts.chr_is_rom
+    p.send(0x8000, { 0, 0 })
+    if other then
+        facts.chr_is_rom = true
+        return { board = 119, evidence = "CHR bank bit 6 brings CHR RAM in" }
     end
     if not facts.chr_is_rom or chr_bit_7(p, facts) then
         return { board = 4, evidence = "R6 switches the bank at 8000 and the PRG mode moves it to C000" }

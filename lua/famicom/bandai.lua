@@ -42,10 +42,14 @@ local function find_eeprom(board, chip)
 end
 
 -- FCG-1/2: register 8 (the 16 KiB bank at 0x8000) at 0x6008, which no
--- other board switches PRG by.
+-- other board switches PRG by. A board that answers at 0x8008 too is taken
+-- as the bare 16, which looks for its EEPROM the way the dump always has.
 local function fcg_probe(p)
     local moved = p.moves({ 0x8000 }, { { 0x6008, { 1 } } }, { { 0x6008, { 2 } } })
-    if moved[0x8000] then return { board = "FCG-1", evidence = "0x6008 switches the bank at 8000" } end
+    if not moved[0x8000] then return nil end
+    moved = p.moves({ 0x8000 }, { { 0x8008, { 1, 0 } } }, { { 0x8008, { 2, 0 } } })
+    if moved[0x8000] then return { board = 16, evidence = "0x6008 and 0x8008 both switch the bank at 8000" } end
+    return { board = "FCG-1", evidence = "0x6008 switches the bank at 8000" }
 end
 
 -- The serial EEPROM, told by read-only traffic (famicom.eeprom).

@@ -57,7 +57,7 @@ end
 -- it. Returns the board entry and the report's Board row.
 local function board_of(answer)
     local found = identify.run(famicom)
-    local entry = identify.chosen(found, answer.entry)
+    local entry = identify.chosen(found, answer.entry, answer.by_number)
     local how = "found by probing"
     if answer.entry and not identify.agrees(found, answer.entry, answer.by_number) then
         entry = found.entry

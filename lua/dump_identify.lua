@@ -106,16 +106,20 @@ end
 -- The entry to dump with once the answer agrees: the answered one when the
 -- probes could not tell it from the one found, else the one found (the
 -- variant of a bare number, the wiring of a chip name).
-function identify.chosen(found, answered)
+function identify.chosen(found, answered, by_number)
     if not answered then return found.entry end
     if found.none then return answered end
     for _, entry in ipairs(found.alike) do
         if entry == answered then return answered end
     end
-    if found.entry.number == answered.number then return found.entry end
-    -- A bare number among several the probes could not tell apart: its own
-    -- entry finds (or asks) the variant.
-    return answered
+    if by_number and found.entry.number ~= answered.number then
+        -- A bare number among several the probes could not tell apart: its
+        -- own entry finds (or asks) the variant.
+        for _, entry in ipairs(found.alike) do
+            if entry.number == answered.number then return answered end
+        end
+    end
+    return found.entry
 end
 
 -- Which of boards that read into different images the cartridge is,

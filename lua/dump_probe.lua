@@ -102,19 +102,22 @@ function probe.new()
         device.forget()
     end
 
-    -- An address in first..last where the ROM the CPU sees now holds value:
-    -- a latch with bus conflicts takes the value written there. avoid(a),
-    -- when given, rules addresses out. nil when none of the slot's bytes does.
-    function p.holding(value, first, last, avoid)
+    -- An address in first..last where the ROM the CPU sees now lets value
+    -- through to a latch with bus conflicts: a byte that holds it, else one
+    -- with all its bits set. Never one whose low four bits are 0xD, Bandai's
+    -- EEPROM clock and data register. nil when no byte of the stretch does.
+    function p.holding(value, first, last)
         local bytes = read.bytes(p.look(first, last - first + 1))
-        local from = 1
-        while true do
-            local at = bytes:find(string.char(value), from, true)
-            if not at then return nil end
-            local address = first + at - 1
-            if not (avoid and avoid(address)) then return address end
-            from = at + 1
+        local fallback
+        for i = 1, #bytes do
+            local address = first + i - 1
+            local byte = bytes:byte(i)
+            if address % 16 ~= 0xD and fd_AND(byte, value) == value then
+                if byte == value then return address end
+                fallback = fallback or address
+            end
         end
+        return fallback
     end
 
     return p

@@ -52,9 +52,14 @@ local function fcg_probe(p)
     return { board = "FCG-1", evidence = "0x6008 switches the bank at 8000" }
 end
 
--- The serial EEPROM, told by read-only traffic (famicom.eeprom).
+-- The serial EEPROM, told by read-only traffic (famicom.eeprom's
+-- identify). Where that is missing, the same order by hand: the X24C01's
+-- read at 0 first, which a 24C02 ignores; the 24C02's traffic, whose
+-- device byte an X24C01 would take as a write, only once no X24C01 answered.
 local function eeprom_type()
     if eeprom.identify then return eeprom.identify() end
+    if eeprom.answers("X24C01") then return "X24C01" end
+    if eeprom.answers("24C02") then return "24C02" end
     return nil
 end
 
@@ -93,7 +98,7 @@ local function bandai_board(number, submapper, base, name, names, chr_banks, chi
     local probes = { [4] = { order = 40, chr = "rom", test = fcg_probe }, [5] = { order = 110, test = lz93d50_probe } }
     return {
         number = number, submapper = submapper, name = name, maker = "Bandai", chips = names,
-        family = number == 159 or submapper == 5 and "LZ93D50" or nil,
+        family = (number == 159 or submapper == 5) and "LZ93D50" or nil,
         probe = number == 16 and probes[submapper] or nil,
         prg = {
             window = 0x8000, size = 0x4000, banks = 16, least = 2,

@@ -463,6 +463,12 @@ const WrongAnswer kWrongAnswers[] = {
      7, 0},
     {"vrc6_on_26_answered_vrc6", {"vrc6b", 26, 256, 256, false, false}, "VRC6", "", 26, 0},
     {"hkrom_answered_mmc3", {"hkrom", 4, 256, 128, false, false, 0, false, nullptr, 1, 0, 0x400}, "4", "", 4, 1},
+    {"bandai_159_answered_16", {"b159", 159, 128, 128, true, false, 0, false, nullptr, 0, 0, 0x80, "", 0}, "16",
+     "The cartridge behaves as LZ93D50 (24C01) (mapper 159), not as FCG/LZ93D50 (mapper 16) as answered."
+     " Dump it as mapper 159? [y/n]",
+     159, 0},
+    {"bandai_159_answered_lz93d50", {"b159", 159, 128, 128, true, false, 0, false, nullptr, 0, 0, 0x80, "", 0},
+     "LZ93D50", "", 159, 0},
     {"bandai_answered_lz93d50_is_fcg", {"fcg", 16, 128, 128, false, false, 0, false, nullptr, 4}, "LZ93D50",
      "The cartridge behaves as FCG-1/FCG-2 (mapper 16.4), not as LZ93D50 (mapper 16.5) as answered.", 16, 4},
 };

@@ -77,6 +77,42 @@ TEST_P(SaveRoundTrip, SaveGoesInSurvivesADumpAndComesBackOut) {
     expect_nes_dump(*dumped, image, header, out);
 }
 
+// Restore, dump with no board answered, back up: whatever the probes wrote
+// to find the board, the save comes back out as it went in (Namco 163's
+// chip RAM and the EEPROMs included), and the dump is the cartridge's ROM.
+TEST_P(SaveRoundTrip, SaveSurvivesFindingTheBoard) {
+    REQUIRE_FUSE();
+    const BatteryBoard& b = GetParam();
+    const std::vector<uint8_t> image = devsim_test::make_ines(b.mapper, b.prg_kib, b.chr_kib, true);
+    std::vector<uint8_t> served = image;
+    if (b.submapper != 0 || b.prg_ram != 0 || b.prg_nvram != 0) {
+        devsim_test::Nes2Extras extras;
+        extras.submapper = b.submapper;
+        extras.prg_ram = b.prg_ram;
+        extras.prg_nvram = b.prg_nvram;
+        served = devsim_test::make_nes2(b.mapper, b.prg_kib, b.chr_kib, extras);
+    }
+    DevsimMount mount(served, "cart.nes");
+    ASSERT_TRUE(mount.ok()) << mount.error();
+    copy_scripts(mount);
+    const std::vector<uint8_t> save = a_save(b.save);
+    devsim_test::write_bytes(mount.work() + "/in.sav", save);
+    const std::string m = std::string(" ") + b.answer;
+
+    const std::string out = run_session(*linux_program(), mount,
+                                        dump_command("sram.lua", "restore in.sav" + m) +
+                                            dump_command("nes.lua", "game.nes") +
+                                            dump_command("sram.lua", "backup out.sav" + m));
+
+    const auto backup = work_file(mount, "out.sav");
+    ASSERT_TRUE(backup) << out;
+    EXPECT_TRUE(*backup == save) << out;
+    const auto dumped = work_file(mount, "game.nes");
+    ASSERT_TRUE(dumped) << out;
+    EXPECT_TRUE(dumped->size() == image.size() && std::equal(dumped->begin() + 16, dumped->end(), image.begin() + 16))
+        << out;
+}
+
 // The boards that keep saves: none (plain RAM), MMC1 with one to four RAM
 // banks, MMC3 and MMC6, MMC5 with one chip, two chips and four banks, MMC4
 // and TxSROM.

@@ -11,7 +11,6 @@ local console = require "dump_console"
 local known = require "dump_known"
 local ram = require "dump_ram"
 local identify = require "dump_identify"
-local read = require "dump_read"
 
 local DEFAULT_FILE = "cart.nes"
 local OPTIONS = { h = true, v = true, ines1 = true }
@@ -53,35 +52,9 @@ local function parse(words)
     return answer
 end
 
--- The board to dump with: found by probing, and the answer checked against
--- it. Returns the board entry and the report's Board row.
-local function board_of(answer)
-    local found = identify.run(famicom)
-    local entry = identify.chosen(found, answer.entry, answer.by_number)
-    local how = "found by probing"
-    if answer.entry and not identify.agrees(found, answer.entry, answer.by_number) then
-        entry = found.entry
-        local words = console.ask(string.format("The cartridge behaves as %s, not as %s as answered." ..
-            " Dump it as mapper %d? [y/n] ", identify.describe(found.entry), identify.describe(answer.entry),
-            found.entry.number))
-        if not (words and words[1] and words[1]:lower() == "y") then
-            read.stop("Nothing was dumped: the cartridge does not behave as answered.")
-        end
-        how = "found by probing, not as answered"
-    elseif answer.entry then
-        how = found.none and "as answered (nothing the probes tried switches a bank)"
-            or "as answered; the probes agree"
-    elseif #found.alike > 1 and found.differ then
-        entry = identify.ask(found)
-    end
-    local row = string.format("%s, %s", identify.describe(entry), how)
-    if not (answer.entry and found.none) then row = row .. ": " .. found.evidence end
-    return entry, row, found
-end
-
 local function dump(answer)
     local clock = console.clock()
-    local entry, board_row, found = board_of(answer)
+    local entry, board_row, found = identify.settle(famicom, answer, "Dump it", "Nothing was dumped")
     local name, board = answer.file, famicom.board(entry)
 
     -- What memories the board carries, before any bank is touched.

@@ -122,6 +122,34 @@ function identify.chosen(found, answered, by_number)
     return found.entry
 end
 
+-- The board to work with: found by probing, and the answer (answer.entry,
+-- answer.by_number: a bare number) checked against it; a wrong one brings
+-- one question, "<doing> as mapper N? [y/n]", and anything but y stops
+-- with nothing ("Nothing was dumped").
+-- Returns the board entry, the report's Board row and what was found.
+function identify.settle(famicom, answer, doing, nothing)
+    local found = identify.run(famicom)
+    local entry = identify.chosen(found, answer.entry, answer.by_number)
+    local how = "found by probing"
+    if answer.entry and not identify.agrees(found, answer.entry, answer.by_number) then
+        entry = found.entry
+        local words = console.ask(string.format("The cartridge behaves as %s, not as %s as answered." ..
+            " %s as mapper %d? [y/n] ", identify.describe(found.entry), identify.describe(answer.entry), doing,
+            found.entry.number))
+        if not (words and words[1] and words[1]:lower() == "y") then
+            read.stop(nothing .. ": the cartridge does not behave as answered.")
+        end
+        how = "found by probing, not as answered"
+    elseif answer.entry then
+        how = found.none and "as answered (nothing the probes tried switches a bank)" or "as answered; the probes agree"
+    elseif #found.alike > 1 and found.differ then
+        entry = identify.ask(found)
+    end
+    local row = string.format("%s, %s", identify.describe(entry), how)
+    if not (answer.entry and found.none) then row = row .. ": " .. found.evidence end
+    return entry, row, found
+end
+
 -- Which of boards that read into different images the cartridge is,
 -- asked of the user; a dump stops when the answer names none of them.
 function identify.ask(found)

@@ -77,9 +77,10 @@ TEST_P(SaveRoundTrip, SaveGoesInSurvivesADumpAndComesBackOut) {
     expect_nes_dump(*dumped, image, header, out);
 }
 
-// Restore, dump with no board answered, back up: whatever the probes wrote
-// to find the board, the save comes back out as it went in (Namco 163's
-// chip RAM and the EEPROMs included), and the dump is the cartridge's ROM.
+// Restore, dump and back up with no board answered: whatever the probes
+// wrote to find the board, the save comes back out as it went in (Namco
+// 163's chip RAM and the EEPROMs included), and the dump is the
+// cartridge's ROM.
 TEST_P(SaveRoundTrip, SaveSurvivesFindingTheBoard) {
     REQUIRE_FUSE();
     const BatteryBoard& b = GetParam();
@@ -97,12 +98,11 @@ TEST_P(SaveRoundTrip, SaveSurvivesFindingTheBoard) {
     copy_scripts(mount);
     const std::vector<uint8_t> save = a_save(b.save);
     devsim_test::write_bytes(mount.work() + "/in.sav", save);
-    const std::string m = std::string(" ") + b.answer;
 
     const std::string out = run_session(*linux_program(), mount,
-                                        dump_command("sram.lua", "restore in.sav" + m) +
+                                        dump_command("sram.lua", "restore in.sav") +
                                             dump_command("nes.lua", "game.nes") +
-                                            dump_command("sram.lua", "backup out.sav" + m));
+                                            dump_command("sram.lua", "backup out.sav"));
 
     const auto backup = work_file(mount, "out.sav");
     ASSERT_TRUE(backup) << out;
@@ -123,6 +123,7 @@ const BatteryBoard kBatteryBoards[] = {
     {"sxrom", 1, "SXROM", 512, 0, 0, 0, 0x8000, 0x8000},
     {"mapper_4", 4, "4", 128, 8, 0, 0, 0, 0x2000},
     {"mmc6", 4, "MMC6", 256, 128, 1, 0, 0x400, 0x400},
+    {"mmc6_answered_4", 4, "4", 256, 128, 1, 0, 0x400, 0x400},
     {"mmc5_ekrom", 5, "EKROM", 256, 128, 0, 0, 0x2000, 0x2000},
     {"mmc5_etrom", 5, "ETROM", 256, 128, 0, 0x2000, 0x2000, 0x4000},
     {"mmc5_ewrom", 5, "EWROM", 256, 128, 0, 0, 0x8000, 0x8000},

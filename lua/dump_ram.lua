@@ -15,6 +15,19 @@ local function complement(hex)
     return (hex:gsub("%x%x", function(digits) return string.format("%02X", 255 - tonumber(digits, 16)) end))
 end
 
+-- The ten bytes at address, read until two reads agree (at most five);
+-- nil when none do.
+function ram.steady(address)
+    local seen = {}
+    for _ = 1, 5 do
+        local hex = device.read(address, SIZE)
+        if not hex then read.stop("The device stopped answering: is the dumper still connected?") end
+        if seen[hex] then return hex end
+        seen[hex] = true
+    end
+    return nil
+end
+
 -- Tests the memory at address and returns whether it is RAM, and what its
 -- first ten bytes hold. held, when given, is that, read already. Memory
 -- that forgets what it holds when the power goes (CHR RAM) is volatile: one
@@ -23,7 +36,9 @@ end
 -- the write alike what was written or alike what was held settles it.
 function ram.test(what, address, held, volatile)
     if not held and volatile then held = device.read(address, SIZE) end
-    held = held or read.at(what, address, SIZE)
+    held = held or ram.steady(address)
+    -- Reads that never agree are an open bus that floats: no memory there.
+    if not held then return false end
     local flipped = complement(held)
     device.write(address, flipped)
     local seen = read.block(what, SIZE, function() return address end,

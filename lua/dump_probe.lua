@@ -80,14 +80,19 @@ function probe.new()
     end
 
     -- What each slot shows after first, then after second (lists of runs);
-    -- returns a table slot -> true where the two differ.
+    -- returns a table slot -> true where the two differ. A slot that differs
+    -- is looked at once more: one that changes on its own is an open bus
+    -- that floats (CHR a board has switched off), not a bank that moved.
     function p.moves(slots, first, second)
         p.runs(first)
         local before = {}
         for i, slot in ipairs(slots) do before[i] = p.look(slot) end
         p.runs(second)
         local moved = {}
-        for i, slot in ipairs(slots) do moved[slot] = p.look(slot) ~= before[i] end
+        for i, slot in ipairs(slots) do
+            local after = p.look(slot)
+            moved[slot] = after ~= before[i] and p.look(slot) == after
+        end
         return moved
     end
 

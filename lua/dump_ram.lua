@@ -41,8 +41,15 @@ function ram.test(what, address, held, volatile)
     if not held then return false end
     local flipped = complement(held)
     device.write(address, flipped)
-    local seen = read.block(what, SIZE, function() return address end,
-        { known = function(hex) return hex == flipped or hex == held end })
+    local seen
+    local settled = read.catch(function()
+        seen = read.block(what, SIZE, function() return address end,
+            { known = function(hex) return hex == flipped or hex == held end })
+    end)
+    -- Volatile memory's one read of what it held may have been an open bus
+    -- that floats: reads that never agree after the write are no memory.
+    if not settled and volatile then return false, held end
+    if not settled then read.stop(string.format("%s: the reads after the test write never agree.", what)) end
     local takes = seen == flipped
     -- Memory that took part of the write gets its bytes back too, unless a
     -- single read of volatile memory may have been the wrong one.

@@ -58,6 +58,12 @@ end
 -- device byte an X24C01 would take as a write, only once no X24C01 answered.
 local function eeprom_type()
     if eeprom.identify then return eeprom.identify() end
+    -- An idle EEPROM lets SDA go high (bit 4 of 0x6000); a line that reads
+    -- low is an open bus, which would acknowledge anything.
+    for _ = 1, 3 do
+        local hex = device.read(0x6000, 1)
+        if not hex or fd_AND(tonumber(hex, 16), 0x10) == 0 then return nil end
+    end
     if eeprom.answers("X24C01") then return "X24C01" end
     if eeprom.answers("24C02") then return "24C02" end
     return nil

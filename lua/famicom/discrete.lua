@@ -133,8 +133,10 @@ local function run_trials(p)
         end
         if made then
             local now, set = state(p), {}
+            -- A window that changes on its own (an open bus that floats) is
+            -- no bank that moved.
             for _, letter in ipairs(LETTERS) do
-                if now[letter] ~= base[letter] then set[letter] = true end
+                if now[letter] ~= base[letter] and p.look(WINDOWS[letter]) == now[letter] then set[letter] = true end
             end
             moved[i] = set
         end

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "dump_session.h"
 #include "files.h"
@@ -403,6 +404,57 @@ TEST_P(FamicomDump, FoundWithoutAnAnswer) {
     EXPECT_NE(report_value(out, "Board").find("found by probing"), std::string::npos) << out;
     EXPECT_EQ(out.find("behaves as any of") != std::string::npos, asked != kAsked.end()) << out;
 }
+
+// What identification alone finds, printed by a script beside the dump
+// scripts: the board and the boards it could not tell from it.
+const char kIdentifyScript[] =
+    "local famicom = require \"dump_famicom\"\n"
+    "local identify = require \"dump_identify\"\n"
+    "require(\"dump_device\").start()\n"
+    "local found = identify.run(famicom)\n"
+    "local names = {}\n"
+    "for _, e in ipairs(found.alike) do names[#names + 1] = e.number .. \".\" .. (e.submapper or 0) end\n"
+    "print(\"Found \" .. found.entry.number .. \".\" .. (found.entry.submapper or 0) .. \" among \" ..\n"
+    "    table.concat(names, \" \") .. (found.none and \" none\" or \"\") .. \".\")\n";
+
+using OpenBusCase = std::tuple<Cartridge, const char*>;
+
+class FamicomOpenBus : public ::testing::TestWithParam<OpenBusCase> {};
+
+// An address nobody drives reads as the bus left it on real hardware: the
+// board is found alike whatever the open bus shows. One session a board
+// and open-bus behaviour; the dumps themselves are compared above.
+TEST_P(FamicomOpenBus, BoardFoundWhateverTheOpenBusShows) {
+    REQUIRE_FUSE();
+    const Cartridge& c = std::get<0>(GetParam());
+    const std::string mode = std::get<1>(GetParam());
+    DevsimMount mount(served(c, image_of(c)), "cart.nes", {"--open-bus", mode});
+    ASSERT_TRUE(mount.ok()) << mount.error();
+    write_file(mount.work() + "/identify.lua", kIdentifyScript);
+
+    const std::string out = run_session(*linux_program(), mount, std::string(c.before) + "do identify.lua\n");
+
+    const size_t at = out.find("Found ");
+    ASSERT_NE(at, std::string::npos) << out;
+    const std::string line = out.substr(at, out.find('\n', at) - at);
+    const std::string board = std::to_string(c.mapper) + ".";
+    const bool alike = kNeedDatabase.count(c.name) != 0 || kAsked.count(c.name) != 0;
+    // The variants a board's own entry tells when it dumps (CHR enable, VRC7
+    // wiring, Namco 175 RAM) show in the dumps above.
+    if (!alike) {
+        EXPECT_EQ(line.substr(6, board.size()), board) << line;
+    } else {
+        EXPECT_TRUE(line.find(" " + board) != std::string::npos || line.find(" none.") != std::string::npos) << line;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, FamicomOpenBus,
+                         ::testing::Combine(::testing::ValuesIn(kCartridges),
+                                            ::testing::Values("ff", "00", "high", "random")),
+                         [](const auto& info) {
+                             const std::string mode = std::get<1>(info.param);
+                             return std::string(std::get<0>(info.param).name) + "_" + (mode == "00" ? "zero" : mode);
+                         });
 
 struct WrongAnswer {
     const char* name;

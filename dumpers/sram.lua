@@ -44,8 +44,8 @@ local function no_ram(board)
     local at = where(board)
     local hint = board.hint and ("\n" .. board.hint) or ""
     if not board.ram_on then
-        hint = "\nMMC1, MMC3, MMC5 and other cartridges with a mapper need their mapper number (or board or chip" ..
-            " name) after the file."
+        hint = "\nA cartridge whose mapper the probes did not find can be named: its mapper number (or board or" ..
+            " chip name) after the file."
     end
     read.stop(string.format("No RAM answers at %04X.%s", at, hint))
 end

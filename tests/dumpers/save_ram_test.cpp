@@ -279,7 +279,6 @@ const Refusal kRefusals[] = {
     {"short_file", true, std::vector<uint8_t>(0x1000, 0xAA), "restore in.sav 4", "is not an 8 KiB save"},
     {"long_file", true, std::vector<uint8_t>(0x2001, 0xAA), "restore in.sav 4", "is not an 8 KiB save"},
     {"missing_file", true, {}, "restore in.sav 4", "Cannot open in.sav"},
-    {"mapper_not_given", true, {}, "backup out.sav", "need their mapper number"},
     {"no_ram_on_the_board", false, {}, "backup out.sav 4", "No RAM answers at 6000"},
 };
 

@@ -8,30 +8,58 @@ local read = require "dump_read"
 
 local console = {}
 
--- Prints the question and returns the words of the answer, or nil at the
--- end of the input. A word in double quotes may hold blanks.
-function console.ask(question)
-    io.write(question)
-    io.flush()
-    local line = io.read("*l")
-    if not line then return nil end
-    local words = {}
-    local rest = line:gsub("\r", "")
+local host = require "caldrin"  -- a line reader that keeps zero bytes
+
+-- Whether a person watches the output as it comes (see console.progress).
+local on_console = host.output_is_terminal()
+
+-- The words of a line, in one pass over it: a word in double quotes may
+-- hold blanks (an unclosed quote runs to the end of the line).
+function console.words(line)
+    local words, at = {}, 1
     while true do
-        rest = rest:gsub("^%s+", "")
-        if rest == "" then break end
-        local word, after = rest:match('^"([^"]*)"?(.*)$')
-        if not word then word, after = rest:match("^(%S+)(.*)$") end
-        words[#words + 1] = word
-        rest = after
+        local start = line:find("%S", at)
+        if not start then break end
+        local finish, after
+        if line:byte(start) == 34 then
+            local close = line:find('"', start + 1, true)
+            start, finish, after = start + 1, (close or #line + 1) - 1, (close or #line) + 1
+        else
+            finish = (line:find("%s", start) or #line + 1) - 1
+            after = finish + 1
+        end
+        words[#words + 1] = line:sub(start, finish)
+        at = after
     end
     return words
 end
 
--- The progress line: each call replaces the text shown before.
+-- Prints the question and returns the words of the answer, or nil at the
+-- end of the input. An answer holding a zero byte is asked again: no name
+-- or number holds one, and a file name would be cut at it.
+function console.ask(question)
+    while true do
+        io.write(question)
+        io.flush()
+        local line = host.read_line()
+        local answer = line and line:gsub("\r", "")
+        -- A file or a pipe gets no echo of what was typed: the answer goes
+        -- after its question there too, and what follows starts a line of
+        -- its own.
+        if not on_console then io.write((answer or ""):gsub("%z", "?") .. "\n") end
+        if not answer then return nil end
+        if not answer:find("%z") then return console.words(answer) end
+        print("That answer holds a zero byte: type it again.")
+    end
+end
+
+-- The progress line: each call replaces the text shown before. Only on a
+-- console: in a file or a pipe its carriage returns would stay, and the
+-- report's first line would run on from it.
 local shown = 0
 
 function console.progress(text)
+    if not on_console then return end
     local padding = shown > #text and string.rep(" ", shown - #text) or ""
     io.write("\r", text, padding)
     io.flush()
@@ -130,13 +158,8 @@ function console.run(dumper)
     local stopped = dumper.stopped or "Dump stopped. "
     local target = dumper.file or function(answer) return answer.file end
     print(dumper.title)
-    for _, line in ipairs(dumper.intro) do print(line) end
-    local answer, why, again
-    repeat
-        answer, why, again = dumper.parse(console.ask(dumper.question))
-        if not answer then print(why) end
-    until answer or not again
-    if not answer then return end
+    -- The dumper first: a question answered for nothing wastes the user's
+    -- time.
     device.start()
     local kind = device.kind()
     if not kind then
@@ -148,7 +171,20 @@ function console.run(dumper)
             KINDS[kind], KINDS[dumper.device], nothing))
         return
     end
+    for _, line in ipairs(dumper.intro) do print(line) end
+    local answer, why, again
+    repeat
+        answer, why, again = dumper.parse(console.ask(dumper.question))
+        if not answer then print(why) end
+    until answer or not again
+    if not answer then return end
+    -- Before the dump: a name the system refuses would cost the whole read.
     local name = target(answer)
+    local problem = name and file.name_problem(name)
+    if problem then
+        print(problem .. " " .. nothing)
+        return
+    end
     local older = name and file.exists(name)
     local rows
     local ok, message = read.catch(function() rows = dumper.body(answer) end)

@@ -103,17 +103,21 @@ function device.kind()
     return nil
 end
 
+local function count(n, thing)
+    return string.format("%d %s%s", n, thing, n == 1 and "" or "s")
+end
+
 -- The counts so far: reads, bytes moved, commands.
 function device.counts()
     return { reads = reads, bytes = bytes, commands = commands }
 end
 
--- "64 reads (768 KiB), 64 commands", of everything since start or of what
--- followed the counts since (device.counts).
+-- "64 reads (768 KiB), 64 commands"; "1 command": of everything since
+-- start, or of what followed the counts since (device.counts).
 function device.traffic(since)
     since = since or { reads = 0, bytes = 0, commands = 0 }
-    return string.format("%d reads (%d KiB), %d commands", reads - since.reads,
-        math.floor((bytes - since.bytes) / 1024 + 0.5), commands - since.commands)
+    return string.format("%s (%d KiB), %s", count(reads - since.reads, "read"),
+        math.floor((bytes - since.bytes) / 1024 + 0.5), count(commands - since.commands, "command"))
 end
 
 -- What the traffic since the counts took on a USB dumper: 1 ms a read,

@@ -1,9 +1,10 @@
 # make bench: micro benchmarks of the hot loops, the program against dd on
 # the device emulator (bench/end_to_end.py), then whole dumps against the
 # least traffic and time their cartridges need (bench/dump_traffic.py, which
-# fails when a target is missed), then the dump databases' lookups on 10 MB
-# files (bench/database_lookup.py), then what finding the board costs on a
-# board of each family (bench/identify_traffic.py). A Release build of its own.
+# fails when a target is missed), then the dump databases' lookups on
+# files of 60 MiB and the memory of eight (bench/database_lookup.py), then
+# what finding the board costs on a board of each family
+# (bench/identify_traffic.py). A Release build of its own.
 DEB_PACKAGES += libbenchmark-dev time strace
 BENCH_BUILD ?= build-bench
 BENCH_ROUNDS ?= 15

@@ -77,7 +77,9 @@ enum class Sharing {
 // CreateFileA(GENERIC_READ, sharing, OPEN_EXISTING), SetFilePointer(offset,
 // FILE_BEGIN), one ReadFile, CloseHandle. A negative offset fails the seek and
 // the read starts at the beginning of the file, as on Windows. Returns the
-// bytes read (0 when the read fails), -1 when the file cannot be opened.
+// bytes read, -1 when the file cannot be opened, kReadFailed when it opened
+// but the read failed (whatever the buffer holds then is not to be used).
+constexpr int32_t kReadFailed = -2;
 int32_t read_host_file(const char* path, void* buffer, uint32_t length, int32_t offset,
                        Sharing sharing);
 
@@ -118,6 +120,16 @@ bool wait_for_standard_input();
 // GetFileAttributesA succeeds: a file or a folder of that name exists.
 bool path_exists(const char* path);
 
+enum class PathKind { none, file, folder };
+
+// What is at path: nothing, a folder, or a file (anything else that is not
+// a folder).
+PathKind path_kind(const char* path);
+
+// The next character of standard input, or EOF at its end. A non-blocking
+// input's "nothing yet" is waited out, not taken for the end.
+int read_input_char();
+
 // The name under which the host opens a program path: on Windows the path
 // itself; the POSIX layer maps drive letters and backslashes. False for a
 // path on a letter that has no drive, which fails as a missing file would.
@@ -151,5 +163,10 @@ std::string program_directory();
 // Whether the console shows text in UTF-8 (the POSIX locale's character set);
 // false means the system's own code page bytes are printed as they are.
 bool console_is_utf8();
+
+// Whether standard output is a console a person watches (GetConsoleMode on
+// the output handle succeeds; isatty), not a file or a pipe. Text that
+// rewrites itself in place is for a console only.
+bool output_is_terminal();
 
 }  // namespace platform

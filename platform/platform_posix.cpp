@@ -142,7 +142,7 @@ int32_t read_host_file(const char* path, void* buffer, uint32_t length, int32_t 
     if (offset > 0 && ::lseek(fd, offset, SEEK_SET) < 0) ::lseek(fd, 0, SEEK_SET);
     const int64_t n = read_fully(fd, buffer, length, 0, false);
     ::close(fd);
-    return n < 0 ? 0 : static_cast<int32_t>(n);
+    return n < 0 ? kReadFailed : static_cast<int32_t>(n);
 }
 
 SaveResult replace_host_file(const char* path, const void* data, uint32_t length) {
@@ -168,6 +168,13 @@ bool path_exists(const char* path) {
     std::string resolved;
     struct stat st{};
     return host_path(path, resolved) && ::stat(resolved.c_str(), &st) == 0;
+}
+
+PathKind path_kind(const char* path) {
+    std::string resolved;
+    struct stat st{};
+    if (!host_path(path, resolved) || ::stat(resolved.c_str(), &st) != 0) return PathKind::none;
+    return S_ISDIR(st.st_mode) ? PathKind::folder : PathKind::file;
 }
 
 bool host_file_path(const char* path, std::string& resolved) { return host_path(path, resolved); }
@@ -250,5 +257,7 @@ bool console_is_utf8() {
     }();
     return utf8;
 }
+
+bool output_is_terminal() { return ::isatty(STDOUT_FILENO) == 1; }
 
 }  // namespace platform

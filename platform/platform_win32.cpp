@@ -93,7 +93,7 @@ int32_t read_host_file(const char* path, void* buffer, uint32_t length, int32_t 
     // A refused seek (a negative offset) leaves the position at the start.
     ::SetFilePointer(file.get(), offset, nullptr, FILE_BEGIN);
     DWORD read = 0;
-    if (!::ReadFile(file.get(), buffer, length, &read, nullptr)) return 0;
+    if (!::ReadFile(file.get(), buffer, length, &read, nullptr)) return kReadFailed;
     return as_count(read);
 }
 
@@ -119,6 +119,12 @@ int32_t append_host_file(const char* path, const void* data, uint32_t length) {
 }
 
 bool path_exists(const char* path) { return ::GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
+
+PathKind path_kind(const char* path) {
+    const DWORD attributes = ::GetFileAttributesA(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::none;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::folder : PathKind::file;
+}
 
 bool host_file_path(const char* path, std::string& resolved) {
     resolved = path;
@@ -168,5 +174,10 @@ std::string program_directory() {
 }
 
 bool console_is_utf8() { return false; }
+
+bool output_is_terminal() {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+}
 
 }  // namespace platform

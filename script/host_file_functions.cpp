@@ -36,6 +36,8 @@ int read_file(lua_State* L) {
                   "length out of range");
     int32_t count = platform::read_host_file(name, ScriptDataBuffer, static_cast<uint32_t>(length),
                                              offset, platform::Sharing::exclusive);
+    // A script learns of a failed read by the zero bytes it got.
+    if (count == platform::kReadFailed) count = 0;
     if (count < 0) {
         push_script_integer(L, -1);
         lua_pushlstring(L, "", 0);
@@ -67,6 +69,18 @@ int list_folder(lua_State* L) {
     return 1;
 }
 
+// "file", "folder", or nil when nothing is there: Lua 5.1 opens a folder as
+// if it were a file.
+int file_kind(lua_State* L) {
+    const char* name = luaL_checklstring(L, 1, nullptr);
+    switch (platform::path_kind(name)) {
+    case platform::PathKind::none: lua_pushnil(L); break;
+    case platform::PathKind::file: lua_pushliteral(L, "file"); break;
+    case platform::PathKind::folder: lua_pushliteral(L, "folder"); break;
+    }
+    return 1;
+}
+
 int delete_file(lua_State* L) {
     const char* name = luaL_checklstring(L, 1, nullptr);
     push_script_integer(L, platform::delete_file(name) ? 1 : 0);
@@ -93,5 +107,6 @@ const luaL_Reg kHostFileFunctions[] = {
 
 const luaL_Reg kHostFileLibrary[] = {
     {"list_folder", list_folder},
+    {"file_kind", file_kind},
     {nullptr, nullptr},
 };

@@ -17,3 +17,6 @@ extern const luaL_Reg kBitFunctions[];        // 32-bit bit operations
 // What require "caldrin" gives the program's own scripts.
 extern const luaL_Reg kDeviceLibrary[];
 extern const luaL_Reg kHostFileLibrary[];
+extern const luaL_Reg kConsoleLibrary[];
+extern const luaL_Reg kDatabaseLibrary[];  // the dump databases' index
+extern const luaL_Reg kAnswerLibrary[];    // the line reader behind the scripts' questions

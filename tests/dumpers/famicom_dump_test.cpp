@@ -12,6 +12,7 @@
 #include <set>
 #include <tuple>
 
+#include "case_names.h"
 #include "dump_session.h"
 #include "files.h"
 #include "temp_dir.h"
@@ -48,6 +49,7 @@ struct Cartridge {
     // (-1): RAM inside the mapper chip, or none where the save is an EEPROM.
     int header_ram = -1;
 };
+void PrintTo(const Cartridge& c, std::ostream* os) { *os << c.name; }
 
 bool nes2(const Cartridge& c) { return c.submapper != 0 || c.prg_ram != 0 || c.prg_nvram != 0; }
 
@@ -316,7 +318,7 @@ const Cartridge kCartridges[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Boards, FamicomDump, ::testing::ValuesIn(kCartridges),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_cases::ByName());
 
 // Cartridges whose board the probes cannot tell from another that reads
 // into the same image (the registers that differ drive nametables, or lie

@@ -39,14 +39,7 @@ end
 -- A byte at 0x6000-0x7FFF as it is now: read until two reads agree. Bytes
 -- that never agree are nothing's (an open bus): there is nothing to keep.
 local function held_byte(address)
-    local seen = {}
-    for _ = 1, 5 do
-        local hex = device.read(address, 1)
-        if not hex then read.stop("The device stopped answering while the board was being found.") end
-        if seen[hex] then return hex end
-        seen[hex] = true
-    end
-    return nil
+    return require("dump_ram").steady(address, 1)
 end
 
 -- A fresh context for one identification.

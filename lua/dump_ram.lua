@@ -15,12 +15,12 @@ local function complement(hex)
     return (hex:gsub("%x%x", function(digits) return string.format("%02X", 255 - tonumber(digits, 16)) end))
 end
 
--- The ten bytes at address, read until two reads agree (at most five);
--- nil when none do.
-function ram.steady(address)
+-- The bytes at address (ten unless length is given), read until two reads
+-- agree (at most five); nil when none do.
+function ram.steady(address, length)
     local seen = {}
     for _ = 1, 5 do
-        local hex = device.read(address, SIZE)
+        local hex = device.read(address, length or SIZE)
         if not hex then read.stop("The device stopped answering: is the dumper still connected?") end
         if seen[hex] then return hex end
         seen[hex] = true

@@ -56,6 +56,6 @@ return {
         trial = latch.banks(function(v) return { p = v % 32 } end) },
     -- The flash takes the writes at 0x8000-0xBFFF: the register does not.
     { number = 30, name = "UNROM 512 (flash)", maker = "Homebrew", boards = { "UNROM-512-F" }, flash = true,
-        trial = latch.hi_only("p", 32),
+        trial = latch.only("hi", "p", 32),
         prg = unrom_512(), chr = FIXED_CHR },
 }

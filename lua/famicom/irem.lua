@@ -71,7 +71,7 @@ return {
         },
     },
     {
-        number = 97, name = "TAM-S1", maker = "Irem", chips = { "TAM-S1" }, trial = latch.lo_only("q", 32),
+        number = 97, name = "TAM-S1", maker = "Irem", chips = { "TAM-S1" }, trial = latch.only("lo", "q", 32),
         prg = {
             window = 0xC000, size = 0x4000, banks = 32, least = 2,
             switch = function(bank) return 0x8000, { bank } end,

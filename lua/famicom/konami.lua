@@ -366,7 +366,7 @@ local boards = {
     vrc24(25, 64, "VRC4d"),
     vrc24(25, 64, "VRC2c"),
     {
-        number = 73, name = "VRC3", maker = "Konami", chips = { "VRC3" }, trial = latch.hi_only("p", 8),
+        number = 73, name = "VRC3", maker = "Konami", chips = { "VRC3" }, trial = latch.only("hi", "p", 8),
         prg = one_register(0xF000, 0x8000, 0x4000, 8, 2), chr = FIXED_CHR,
     },
     vrc6(24, { 0, 1, 2, 3 }, { "VRC6", "VRC6a", "351951" }, { order = 160, chr = "rom", test = vrc6_probe }),

@@ -91,19 +91,11 @@ function latch.banks(banks)
     end
 end
 
--- A register that takes hi writes only (lo ones go elsewhere): the bank in
--- the window's count of banks.
-function latch.hi_only(window, count)
+-- A register that takes the writes at one place only ("hi" or "lo"; the
+-- others go elsewhere): the bank in the window's count of banks.
+function latch.only(place, window, count)
     return function(value, where, state)
-        if where == "hi" then state.bank = value % count end
-        return { [window] = state.bank or 0 }
-    end
-end
-
--- A register that takes lo writes only.
-function latch.lo_only(window, count)
-    return function(value, where, state)
-        if where == "lo" then state.bank = value % count end
+        if where == place then state.bank = value % count end
         return { [window] = state.bank or 0 }
     end
 end

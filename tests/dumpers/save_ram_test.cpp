@@ -38,6 +38,27 @@ struct BatteryBoard {
 };
 void PrintTo(const BatteryBoard& c, std::ostream* os) { *os << c.name; }
 
+// The image the emulator serves: a NES 2.0 header where the board needs
+// its variant or RAM sizes told.
+std::vector<uint8_t> served(const BatteryBoard& b, const std::vector<uint8_t>& image) {
+    if (b.submapper == 0 && b.prg_ram == 0 && b.prg_nvram == 0) return image;
+    devsim_test::Nes2Extras extras;
+    extras.submapper = b.submapper;
+    extras.prg_ram = b.prg_ram;
+    extras.prg_nvram = b.prg_nvram;
+    return devsim_test::make_nes2(b.mapper, b.prg_kib, b.chr_kib, extras);
+}
+
+// Restores in.sav, dumps to game.nes and backs up to out.sav, each answer
+// after its file ("" for none).
+std::string restore_dump_backup(const DevsimMount& mount, const std::string& board) {
+    const std::string m = board.empty() ? "" : " " + board;
+    return run_session(*linux_program(), mount,
+                       dump_command("sram.lua", "restore in.sav" + m) +
+                           dump_command("nes.lua", (board.empty() ? "" : board + " ") + "game.nes") +
+                           dump_command("sram.lua", "backup out.sav" + m));
+}
+
 class SaveRoundTrip : public ::testing::TestWithParam<BatteryBoard> {};
 
 // Restore, dump the whole cartridge, back up: the backup is the save put
@@ -46,25 +67,13 @@ TEST_P(SaveRoundTrip, SaveGoesInSurvivesADumpAndComesBackOut) {
     REQUIRE_FUSE();
     const BatteryBoard& b = GetParam();
     const std::vector<uint8_t> image = devsim_test::make_ines(b.mapper, b.prg_kib, b.chr_kib, true);
-    std::vector<uint8_t> served = image;
-    if (b.submapper != 0 || b.prg_ram != 0 || b.prg_nvram != 0) {
-        devsim_test::Nes2Extras extras;
-        extras.submapper = b.submapper;
-        extras.prg_ram = b.prg_ram;
-        extras.prg_nvram = b.prg_nvram;
-        served = devsim_test::make_nes2(b.mapper, b.prg_kib, b.chr_kib, extras);
-    }
-    DevsimMount mount(served, "cart.nes");
+    DevsimMount mount(served(b, image), "cart.nes");
     ASSERT_TRUE(mount.ok()) << mount.error();
     copy_scripts(mount);
     const std::vector<uint8_t> save = a_save(b.save);
     devsim_test::write_bytes(mount.work() + "/in.sav", save);
-    const std::string m = std::string(" ") + b.answer;
 
-    const std::string out = run_session(*linux_program(), mount,
-                                        dump_command("sram.lua", "restore in.sav" + m) +
-                                            dump_command("nes.lua", std::string(b.answer) + " game.nes") +
-                                            dump_command("sram.lua", "backup out.sav" + m));
+    const std::string out = restore_dump_backup(mount, b.answer);
 
     const auto backup = work_file(mount, "out.sav");
     ASSERT_TRUE(backup) << out;
@@ -87,24 +96,13 @@ TEST_P(SaveRoundTrip, SaveSurvivesFindingTheBoard) {
     REQUIRE_FUSE();
     const BatteryBoard& b = GetParam();
     const std::vector<uint8_t> image = devsim_test::make_ines(b.mapper, b.prg_kib, b.chr_kib, true);
-    std::vector<uint8_t> served = image;
-    if (b.submapper != 0 || b.prg_ram != 0 || b.prg_nvram != 0) {
-        devsim_test::Nes2Extras extras;
-        extras.submapper = b.submapper;
-        extras.prg_ram = b.prg_ram;
-        extras.prg_nvram = b.prg_nvram;
-        served = devsim_test::make_nes2(b.mapper, b.prg_kib, b.chr_kib, extras);
-    }
-    DevsimMount mount(served, "cart.nes");
+    DevsimMount mount(served(b, image), "cart.nes");
     ASSERT_TRUE(mount.ok()) << mount.error();
     copy_scripts(mount);
     const std::vector<uint8_t> save = a_save(b.save);
     devsim_test::write_bytes(mount.work() + "/in.sav", save);
 
-    const std::string out = run_session(*linux_program(), mount,
-                                        dump_command("sram.lua", "restore in.sav") +
-                                            dump_command("nes.lua", "game.nes") +
-                                            dump_command("sram.lua", "backup out.sav"));
+    const std::string out = restore_dump_backup(mount, "");
 
     const auto backup = work_file(mount, "out.sav");
     ASSERT_TRUE(backup) << out;
@@ -190,10 +188,7 @@ TEST(SaveRam, Namco163ChipRamAloneRoundTrips) {
     const std::vector<uint8_t> save = a_save(0x80);
     devsim_test::write_bytes(mount.work() + "/in.sav", save);
 
-    const std::string out = run_session(*linux_program(), mount,
-                                        dump_command("sram.lua", "restore in.sav 163") +
-                                            dump_command("nes.lua", "163 game.nes") +
-                                            dump_command("sram.lua", "backup out.sav 163"));
+    const std::string out = restore_dump_backup(mount, "163");
 
     const auto backup = work_file(mount, "out.sav");
     ASSERT_TRUE(backup) << out;

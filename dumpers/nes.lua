@@ -1,6 +1,7 @@
 -- Dumps a Famicom/NES cartridge to an NES image file.
 -- Run it with "do dumpers/nes.lua"; it asks for the mapper number (or the
--- board or chip name), the file name and, for boards that solder it, the
+-- board or chip name, or nothing: the board is then found by probing, see
+-- dump_identify), the file name and, for boards that solder it, the
 -- mirroring; a last word ines1 asks for the old iNES header.
 
 local banks = require "dump_banks"

@@ -20,9 +20,18 @@ local CHR = 0x0000
 -- "[MAPPER] [FILE] [h|v] [ines1]", the words in any order after the
 -- mapper; MAPPER is a number, a board or a chip name, and left out (or
 -- "auto") the board is found by probing. "?" shows the table and asks again.
+-- The words of an answer that are not options.
+local function names_in(words)
+    local names = {}
+    for _, word in ipairs(words) do
+        if not OPTIONS[word:lower()] then names[#names + 1] = word end
+    end
+    return names
+end
+
 local function parse(words)
     local answer = { file = DEFAULT_FILE, vertical = false }
-    words = words or {}
+    if not words then return nil, "No answer: nothing was dumped." end
     if words[1] == "?" then return nil, table.concat(famicom.table_lines(), "\n"), true end
     local first = 1
     if words[1] and words[1]:lower() == "auto" then
@@ -32,8 +41,9 @@ local function parse(words)
         if entry then
             answer.entry, answer.by_number = entry, tonumber(words[1]) ~= nil
             first = next_word
-        elseif tonumber(words[1]) then
-            -- A number is always a mapper answer, never a file name.
+        elseif tonumber(words[1]) or #names_in(words) > 1 then
+            -- A number is always a mapper answer, never a file name; so is
+            -- the first of two names.
             return nil, next_word .. ": nothing was dumped."
         end
     end

@@ -49,7 +49,7 @@ function probe.new()
     -- 1 KiB at address, one read.
     function p.look(address, length)
         local hex = device.read(address, length or SLOT)
-        if not hex then read.stop("The device stopped answering while the board was being found.") end
+        if not hex then read.stop("Finding the board: the device stopped answering.") end
         return hex
     end
 

@@ -21,7 +21,7 @@ function ram.steady(address, length)
     local seen = {}
     for _ = 1, 5 do
         local hex = device.read(address, length or SIZE)
-        if not hex then read.stop("The device stopped answering: is the dumper still connected?") end
+        if not hex then read.stop("RAM test: the device stopped answering. Is the dumper still connected?") end
         if seen[hex] then return hex end
         seen[hex] = true
     end
@@ -42,14 +42,15 @@ function ram.test(what, address, held, volatile)
     local flipped = complement(held)
     device.write(address, flipped)
     local seen
-    local settled = read.catch(function()
+    local settled, why = read.catch(function()
         seen = read.block(what, SIZE, function() return address end,
             { known = function(hex) return hex == flipped or hex == held end })
     end)
     -- Volatile memory's one read of what it held may have been an open bus
-    -- that floats: reads that never agree after the write are no memory.
-    if not settled and volatile then return false, held end
-    if not settled then read.stop(string.format("%s: the reads after the test write never agree.", what)) end
+    -- that floats: reads that come back but never agree after the write are
+    -- no memory. A device gone is a device gone.
+    if not settled and volatile and not why:find("came back empty", 1, true) then return false, held end
+    if not settled then read.stop(why) end
     local takes = seen == flipped
     -- Memory that took part of the write gets its bytes back too, unless a
     -- single read of volatile memory may have been the wrong one.

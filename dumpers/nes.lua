@@ -1,6 +1,7 @@
 -- Dumps a Famicom/NES cartridge to an NES image file.
 -- Run it with "do dumpers/nes.lua"; it asks for the mapper number (or the
--- board or chip name), the file name and, for boards that solder it, the
+-- board or chip name, or nothing: the board is then found by probing, see
+-- dump_identify), the file name and, for boards that solder it, the
 -- mirroring; a last word ines1 asks for the old iNES header.
 
 local banks = require "dump_banks"
@@ -11,21 +12,58 @@ local console = require "dump_console"
 local known = require "dump_known"
 local ram = require "dump_ram"
 local extra = require "dump_more_prg"
+local read = require "dump_read"
+local identify = require "dump_identify"
 
 local DEFAULT_FILE = "cart.nes"
+local OPTIONS = { h = true, v = true, ines1 = true }
 local CHR = 0x0000
 
--- "MAPPER [FILE] [h|v] [ines1]", the words after the mapper in any order;
--- MAPPER is a number, a board or a chip name. "?" shows the table and asks
--- again.
+-- "[MAPPER] [FILE] [h|v] [ines1]", the words in any order after the
+-- mapper; MAPPER is a number, a board or a chip name, and left out (or
+-- "auto") the board is found by probing. "?" shows the table and asks again.
+-- The words of an answer that are not options.
+local function names_in(words)
+    local names = {}
+    for _, word in ipairs(words) do
+        if not OPTIONS[word:lower()] then names[#names + 1] = word end
+    end
+    return names
+end
+
+-- A board whose number or bank order only NES 2.0 knows has its old form
+-- for the old header; nil when it has none.
+local function old_form(entry)
+    if entry.ines1 then return entry.ines1 end
+    if entry.number <= 255 then return entry end
+    return nil
+end
+
+local function no_old_form(entry)
+    return string.format("Mapper %d has no number the old iNES header can hold: answer without ines1.",
+        entry.number)
+end
+
 local function parse(words)
     local answer = { file = DEFAULT_FILE, vertical = false }
-    if not words or #words == 0 then return nil, "No answer: nothing was dumped." end
+    if not words then return nil, "No answer: nothing was dumped." end
     if words[1] == "?" then return nil, table.concat(famicom.table_lines(), "\n"), true end
-    local entry, next_word = famicom.named(words, 1)
-    if not entry then return nil, next_word .. ": nothing was dumped." end
+    local first = 1
+    if words[1] and words[1]:lower() == "auto" then
+        first = 2
+    elseif words[1] and not OPTIONS[words[1]:lower()] then
+        local entry, next_word = famicom.named(words, 1)
+        if entry then
+            answer.entry, answer.by_number = entry, tonumber(words[1]) ~= nil
+            first = next_word
+        elseif tonumber(words[1]) or #names_in(words) > 1 then
+            -- A number is always a mapper answer, never a file name; so is
+            -- the first of two names.
+            return nil, next_word .. ": nothing was dumped."
+        end
+    end
     local named
-    for i = next_word, #words do
+    for i = first, #words do
         local word = words[i]
         if word:lower() == "h" or word:lower() == "v" then
             answer.vertical = word:lower() == "v"
@@ -37,20 +75,20 @@ local function parse(words)
             return nil, 'What is "' .. word .. '"? Nothing was dumped.'
         end
     end
-    -- A board whose number or bank order only NES 2.0 knows has its old
-    -- form for the old header.
-    if answer.ines1 and entry.ines1 then entry = entry.ines1 end
-    if answer.ines1 and entry.number > 255 then
-        return nil, string.format("Mapper %d has no number the old iNES header can hold: answer without ines1." ..
-            " Nothing was dumped.", entry.number)
+    if answer.ines1 and answer.entry and not old_form(answer.entry) then
+        return nil, no_old_form(answer.entry) .. " Nothing was dumped."
     end
-    answer.board = famicom.board(entry)
     return answer
 end
 
 local function dump(answer)
     local clock = console.clock()
-    local name, board = answer.file, answer.board
+    local entry, board_row, found = identify.settle(famicom, answer, "Dump it", "Nothing was dumped")
+    if answer.ines1 then
+        if not old_form(entry) then read.stop(no_old_form(entry) .. " Nothing was dumped.") end
+        entry = old_form(entry)
+    end
+    local name, board = answer.file, famicom.board(entry)
 
     -- What memories the board carries, before any bank is touched.
     if board.ram_on then board.ram_on() end
@@ -176,6 +214,10 @@ local function dump(answer)
     if board.entry.flash then rows[#rows + 1] = { "PRG flash", "saves go to the PRG ROM itself: battery bit set" } end
     if board.battery then rows[#rows + 1] = { "EEPROM", board.battery } end
     if #parts > 0 then rows[#rows + 1] = { "PRG parts", extra.describe(board, parts) } end
+    rows[#rows + 1] = { "Board", board_row }
+    rows[#rows + 1] = { "Probing", found.traffic }
+    local candidates = identify.candidates_row(found, entry)
+    if candidates then rows[#rows + 1] = candidates end
     for _, row in ipairs(board.report) do rows[#rows + 1] = row end
     rows[#rows + 1] = { "ROM CRC-32", crc32.hex(rom_crc) .. " (PRG and CHR, without the header)" }
     -- The header's mirroring bit means nothing to a mapper that sets it.
@@ -195,11 +237,12 @@ console.run({
     intro = {
         "Mappers: " .. famicom.board_list() .. ".",
         "Answer with the mapper number, the board name (SNROM) or the chip (MMC5; ? lists them all),",
+        "or leave it out: the dump then finds the board by how the cartridge behaves;",
         "then the image file (" .. DEFAULT_FILE .. " unless named)",
         "and h or v, the mirroring of boards that solder it (h unless named).",
         "A last word ines1 writes the old iNES header instead of NES 2.0.",
     },
-    question = "Mapper [file] [h|v]: ",
+    question = "[Mapper] [file] [h|v]: ",
     parse = parse,
     device = "famicom",
     body = dump,

@@ -84,6 +84,22 @@
 --   also       further mapper numbers that pick the board (82 for 552)
 --   header     header fields the board always has: work_ram (PRG RAM
 --              without battery), chr_ram, chr_nvram (bytes)
+--   probe      how identification recognises the board (see dump_identify):
+--              { order, chr, test(p, facts) }
+--   trial(value, where, state)  for boards whose one register takes any
+--              write to 0x8000-0xFFFF: the banks a value brings into the
+--              windows identification looks at (see famicom.latch)
+--   refine(p, fits), chr_ram_switch  what tells such a board from others
+--              its trials fit (famicom.discrete)
+--   alike      boards identification cannot tell from this one, by name
+--   family     a chip's name shared by its wirings: an answer naming one
+--              accepts the wiring the probes find
+--   not_probed  why the probes may not touch the board (their writes
+--              would lock a register until the power goes): answered, it
+--              is dumped as answered without probing
+--   found_as   mapper numbers of the boards the probes take this one for
+--              (the same chip or latch, wired further): an answer naming
+--              this board stands when they find one of those
 -- A register run is sent only when the register does not hold it already;
 -- after a read that failed or two reads that disagree, everything is sent
 -- afresh.

@@ -224,6 +224,7 @@ local function k8025(submapper, name, mode, names)
     local function set_mode() device.set("8025 mode", 0x5FF0, { mode }) end
     return {
         number = 176, submapper = submapper, name = name, maker = "Other", boards = names, mirroring = "mapper",
+        found_as = { 4, 5 },
         prg = {
             window = 0x8000, size = 0x8000, banks = 64, check = 1,
             select = function(bank)
@@ -296,7 +297,7 @@ end
 
 local function aa6023(submapper, base, name, names)
     return {
-        number = 268, submapper = submapper, name = name, maker = "Other", boards = names,
+        number = 268, submapper = submapper, name = name, maker = "Other", boards = names, found_as = { 4, 5 },
         mirroring = "mapper", base = base,
         prg = {
             window = 0x8000, size = 0x8000, banks = 1024, check = 1,
@@ -316,10 +317,11 @@ return {
     caltron,
     {
         number = 104, name = "Pegasus 5 in 1", maker = "Pegasus", boards = { "PEGASUS 5 IN 1" },
+        not_probed = "a write with bit 3 set to 0x8000-0xBFFF locks its game register",
         prg = pegasus_game(0), more_prg = pegasus_more, chr = FIXED_CHR,
     },
     {
-        number = 113, name = "HES NTD-8", maker = "HES", boards = { "NTD-8" }, mirroring = "mapper",
+        number = 113, name = "HES NTD-8", maker = "HES", boards = { "NTD-8" }, mirroring = "mapper", found_as = { 79 },
         prg = hes_prg, chr = hes_chr,
     },
     {
@@ -331,8 +333,10 @@ return {
         },
     },
     asder,
-    { number = 144, name = "Death Race", maker = "Color Dreams", prg = death_race_prg, chr = death_race_chr },
-    { number = 46, name = "Rumble Station", maker = "Color Dreams", prg = rumble_prg, chr = rumble_chr },
+    { number = 144, name = "Death Race", maker = "Color Dreams", found_as = { 11, 16 }, prg = death_race_prg,
+        chr = death_race_chr },
+    { number = 46, name = "Rumble Station", maker = "Color Dreams", found_as = { 11, 80 }, prg = rumble_prg,
+        chr = rumble_chr },
     {
         number = 168, name = "Racermate", maker = "Racermate",
         prg = {
@@ -347,7 +351,7 @@ return {
         header = { chr_ram = 0x8000, chr_nvram = 0x8000 },
     },
     {
-        number = 189, name = "MMC3 (PRG at 4120)", maker = "Other", mirroring = "mapper",
+        number = 189, name = "MMC3 (PRG at 4120)", maker = "Other", mirroring = "mapper", found_as = { 4, 5 },
         prg = {
             window = 0x8000, size = 0x8000, banks = 16, check = 1,
             select = function(bank) device.set("prg 4120", 0x4120, { bank * 0x11 }) end,

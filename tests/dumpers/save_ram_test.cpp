@@ -38,34 +38,44 @@ struct BatteryBoard {
 };
 void PrintTo(const BatteryBoard& c, std::ostream* os) { *os << c.name; }
 
+// The image the emulator serves: a NES 2.0 header where the board needs
+// its variant or RAM sizes told.
+std::vector<uint8_t> served(const BatteryBoard& b, const std::vector<uint8_t>& image) {
+    if (b.submapper == 0 && b.prg_ram == 0 && b.prg_nvram == 0 && b.mapper <= 255) return image;
+    devsim_test::Nes2Extras extras;
+    extras.submapper = b.submapper;
+    extras.prg_ram = b.prg_ram;
+    extras.prg_nvram = b.prg_nvram;
+    std::vector<uint8_t> file = devsim_test::make_nes2(b.mapper, b.prg_kib, b.chr_kib, extras);
+    file[6] |= 0x02;  // the battery bit the iNES image has
+    return file;
+}
+
+// Restores in.sav, dumps to game.nes and backs up to out.sav, each answer
+// after its file ("" for none).
+std::string restore_dump_backup(const DevsimMount& mount, const std::string& board) {
+    const std::string m = board.empty() ? "" : " " + board;
+    return run_session(*linux_program(), mount,
+                       dump_command("sram.lua", "restore in.sav" + m) +
+                           dump_command("nes.lua", (board.empty() ? "" : board + " ") + "game.nes") +
+                           dump_command("sram.lua", "backup out.sav" + m));
+}
+
 class SaveRoundTrip : public ::testing::TestWithParam<BatteryBoard> {};
 
 // Restore, dump the whole cartridge, back up: the backup is the save put
 // in, and the dump is the cartridge.
-TEST_P(SaveRoundTrip, SaveGoesInSurvivesADumpAndComesBackOut) {
+// Restore, dump the whole cartridge, back up, the board answered each time.
+void answered_round_trip(const BatteryBoard& b) {
     REQUIRE_FUSE();
-    const BatteryBoard& b = GetParam();
     const std::vector<uint8_t> image = devsim_test::make_ines(b.mapper, b.prg_kib, b.chr_kib, true);
-    std::vector<uint8_t> served = image;
-    if (b.submapper != 0 || b.prg_ram != 0 || b.prg_nvram != 0 || b.mapper > 255) {
-        devsim_test::Nes2Extras extras;
-        extras.submapper = b.submapper;
-        extras.prg_ram = b.prg_ram;
-        extras.prg_nvram = b.prg_nvram;
-        served = devsim_test::make_nes2(b.mapper, b.prg_kib, b.chr_kib, extras);
-        served[6] |= 0x02;
-    }
-    DevsimMount mount(served, "cart.nes");
+    DevsimMount mount(served(b, image), "cart.nes");
     ASSERT_TRUE(mount.ok()) << mount.error();
     copy_scripts(mount);
     const std::vector<uint8_t> save = a_save(b.save);
     devsim_test::write_bytes(mount.work() + "/in.sav", save);
-    const std::string m = std::string(" ") + b.answer;
 
-    const std::string out = run_session(*linux_program(), mount,
-                                        dump_command("sram.lua", "restore in.sav" + m) +
-                                            dump_command("nes.lua", std::string(b.answer) + " game.nes") +
-                                            dump_command("sram.lua", "backup out.sav" + m));
+    const std::string out = restore_dump_backup(mount, b.answer);
 
     const auto backup = work_file(mount, "out.sav");
     ASSERT_TRUE(backup) << out;
@@ -80,6 +90,33 @@ TEST_P(SaveRoundTrip, SaveGoesInSurvivesADumpAndComesBackOut) {
     expect_nes_dump(*dumped, image, header, out);
 }
 
+TEST_P(SaveRoundTrip, SaveGoesInSurvivesADumpAndComesBackOut) { answered_round_trip(GetParam()); }
+
+// Restore, dump and back up with no board answered: whatever the probes
+// wrote to find the board, the save comes back out as it went in (Namco
+// 163's chip RAM and the EEPROMs included), and the dump is the
+// cartridge's ROM.
+TEST_P(SaveRoundTrip, SaveSurvivesFindingTheBoard) {
+    REQUIRE_FUSE();
+    const BatteryBoard& b = GetParam();
+    const std::vector<uint8_t> image = devsim_test::make_ines(b.mapper, b.prg_kib, b.chr_kib, true);
+    DevsimMount mount(served(b, image), "cart.nes");
+    ASSERT_TRUE(mount.ok()) << mount.error();
+    copy_scripts(mount);
+    const std::vector<uint8_t> save = a_save(b.save);
+    devsim_test::write_bytes(mount.work() + "/in.sav", save);
+
+    const std::string out = restore_dump_backup(mount, "");
+
+    const auto backup = work_file(mount, "out.sav");
+    ASSERT_TRUE(backup) << out;
+    EXPECT_TRUE(*backup == save) << out;
+    const auto dumped = work_file(mount, "game.nes");
+    ASSERT_TRUE(dumped) << out;
+    EXPECT_TRUE(dumped->size() == image.size() && std::equal(dumped->begin() + 16, dumped->end(), image.begin() + 16))
+        << out;
+}
+
 // The boards that keep saves: none (plain RAM), MMC1 with one to four RAM
 // banks, MMC3 and MMC6, MMC5 with one chip, two chips and four banks, MMC4
 // and TxSROM.
@@ -90,6 +127,7 @@ const BatteryBoard kBatteryBoards[] = {
     {"sxrom", 1, "SXROM", 512, 0, 0, 0, 0x8000, 0x8000},
     {"mapper_4", 4, "4", 128, 8, 0, 0, 0, 0x2000},
     {"mmc6", 4, "MMC6", 256, 128, 1, 0, 0x400, 0x400},
+    {"mmc6_answered_4", 4, "4", 256, 128, 1, 0, 0x400, 0x400},
     {"mmc5_ekrom", 5, "EKROM", 256, 128, 0, 0, 0x2000, 0x2000},
     {"mmc5_etrom", 5, "ETROM", 256, 128, 0, 0x2000, 0x2000, 0x4000},
     {"mmc5_ewrom", 5, "EWROM", 256, 128, 0, 0, 0x8000, 0x8000},
@@ -112,12 +150,24 @@ const BatteryBoard kBatteryBoards[] = {
     {"lz93d50_24c02", 16, "LZ93D50", 256, 256, 5, 0, 0x100, 0x100, 0},
     {"bandai_16_24c02", 16, "16", 128, 128, 0, 0, 0x100, 0x100, 0},
     {"lz93d50_x24c01", 159, "159", 128, 128, 0, 0, 0x80, 0x80, 0},
-    // The Datach game cartridge's own X24C01, on its own clock line.
-    {"datach_x24c01", 157, "Datach", 128, 0, 0, 0, 0x80, 0x80, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Boards, SaveRoundTrip, ::testing::ValuesIn(kBatteryBoards),
                          test_cases::ByName());
+
+// The part 3 boards, answered: the probes that find a board without an
+// answer do not know them yet. The Datach game cartridge's own X24C01, on
+// its own clock line.
+const BatteryBoard kAnsweredBatteryBoards[] = {
+    {"datach_x24c01", 157, "Datach", 128, 0, 0, 0, 0x80, 0x80, 0},
+};
+
+class SaveRoundTripAnswered : public ::testing::TestWithParam<BatteryBoard> {};
+
+TEST_P(SaveRoundTripAnswered, SaveGoesInSurvivesADumpAndComesBackOut) { answered_round_trip(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Part3, SaveRoundTripAnswered, ::testing::ValuesIn(kAnsweredBatteryBoards),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A save of the wrong size for a board with RAM banks: refused, and every
 // bank, including the bytes the bank search wrote through, as it was.
@@ -156,10 +206,7 @@ TEST(SaveRam, Namco163ChipRamAloneRoundTrips) {
     const std::vector<uint8_t> save = a_save(0x80);
     devsim_test::write_bytes(mount.work() + "/in.sav", save);
 
-    const std::string out = run_session(*linux_program(), mount,
-                                        dump_command("sram.lua", "restore in.sav 163") +
-                                            dump_command("nes.lua", "163 game.nes") +
-                                            dump_command("sram.lua", "backup out.sav 163"));
+    const std::string out = restore_dump_backup(mount, "163");
 
     const auto backup = work_file(mount, "out.sav");
     ASSERT_TRUE(backup) << out;
@@ -265,7 +312,6 @@ const Refusal kRefusals[] = {
     {"short_file", true, std::vector<uint8_t>(0x1000, 0xAA), "restore in.sav 4", "is not an 8 KiB save"},
     {"long_file", true, std::vector<uint8_t>(0x2001, 0xAA), "restore in.sav 4", "is not an 8 KiB save"},
     {"missing_file", true, {}, "restore in.sav 4", "Cannot open in.sav"},
-    {"mapper_not_given", true, {}, "backup out.sav", "need their mapper number"},
     {"no_ram_on_the_board", false, {}, "backup out.sav 4", "No RAM answers at 6000"},
 };
 

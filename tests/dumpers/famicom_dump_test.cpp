@@ -315,6 +315,9 @@ const Cartridge kCartridges[] = {
     // The reach of the registers, past what the known games use.
     {"tc0190_512k_chr_512k", 33, 512, 512, false, false},
     {"h3001_512k_chr_256k", 65, 512, 256, false, false},
+    // The X1-017 in the mask ROM's bank order (mapper 552).
+    {"x1_017_552_128k_chr_128k", 552, 128, 128, true, false, 0, false, "X1-017"},
+    {"x1_017_552_512k_chr_256k", 552, 512, 256, true, false},
     {"x1_005_128k_chr_128k", 80, 128, 128, true, false, 0, false, "X1-005", 0, 0, 0, "", 128},
     {"x1_005_207_128k_chr_128k", 207, 128, 128, true, false, 0, false, nullptr, 0, 0, 0, "", 128},
     {"g101_128k_chr_128k", 32, 128, 128, false, false, 0, false, "G-101"},
@@ -344,8 +347,6 @@ const Cartridge kAnsweredCartridges[] = {
     {"karaoke_studio_256k_with_expansion", 188, 256, 0, false, false},
     {"oeka_kids_32k", 96, 32, 0, false, true, 0, false, nullptr, 0, 0, 0, "", -1, 0x8000},
     {"oeka_kids_128k", 96, 128, 0, false, true, 0, false, nullptr, 0, 0, 0, "", -1, 0x8000},
-    {"x1_017_552_128k_chr_128k", 552, 128, 128, true, false, 0, false, "X1-017"},
-    {"x1_017_552_512k_chr_256k", 552, 512, 256, true, false},
     {"bandai_159_128k_chr_256k", 159, 128, 256, false, false},
     {"sachen_148_32k_chr_8k", 148, 32, 8, false, false},
     {"sachen_148_64k_chr_64k", 148, 64, 64, false, false, 0, false, "SA-008-A"},

@@ -47,7 +47,11 @@ return {
     { number = 79, name = "NINA-03/06", maker = "AVE", boards = { "NINA-03", "NINA-06" },
         probe = { order = 20, chr = "rom", test = function(p)
             local moved = p.moves({ 0x8000, 0x0000 }, { { 0x4100, { 0x00 } } }, { { 0x4100, { 0x09 } } })
-            if moved[0x8000] or moved[0x0000] then return { board = 79, evidence = "0x4100 switches banks" } end
+            -- HES NTD-8 (113) moved with bits only it has before this;
+            -- within NINA-06's sizes it reads alike.
+            if moved[0x8000] or moved[0x0000] then
+                return { board = 79, alike = { 79, 113 }, evidence = "0x4100 switches banks" }
+            end
         end },
         prg = {
             window = 0x8000, size = 0x8000, banks = 2, check = 1,

@@ -12,6 +12,7 @@
 --       2n + 1 in both upper ones.
 
 local latch = require "famicom.latch"
+local read = require "dump_read"
 
 local sa008_prg, sa008_chr = latch.switched(0x08, latch.shift(3), 2, 0x07, latch.shift(0), 8)
 
@@ -27,6 +28,53 @@ local function prg_r5(banks)
     return port(banks, 0x8000, 0x8000, function(bank) return { 5, bank } end)
 end
 
+-- Probes (see dump_identify). Every run through the port ends by writing
+-- R7 (mirroring on both chips) to 0, so a board with one latch anywhere at
+-- 0x4100-0x41FF (NINA-06's kin) ends each run holding the same value.
+local ENDS = { 7, 0 }
+
+local function port_run(...)
+    local values = { ... }
+    for _, v in ipairs(ENDS) do values[#values + 1] = v end
+    return { { 0x4100, values } }
+end
+
+-- The 8259A's R0 picks the CHR at 0x0000-0x07FF alone; on the SA-015 R0
+-- holds nothing, and a latch moves all of CHR.
+local function sachen_8259a_probe(p)
+    local moved = p.moves({ 0x0000, 0x1800 }, port_run(4, 0, 0, 0), port_run(0, 1))
+    if moved[0x0000] and not moved[0x1800] then
+        return { board = 141, evidence = "R0 of the port at 4100 switches the CHR at 0000 alone" }
+    end
+end
+
+-- Whether R2 reads back value, low two bits: the chip drives D0-D2 (D2
+-- may be open bus: a solder pad ORs every write with 4, so values keep bit
+-- 2). The data register repeats at every odd address: one read of 16
+-- bytes sees it eight times.
+local function r2_holds(p, value)
+    p.send(0x4100, { 2, value })
+    local bytes = read.bytes(p.look(0x4100, 16))
+    for i = 2, #bytes, 2 do
+        if bytes:byte(i) % 4 ~= value % 4 then return false end
+    end
+    return true
+end
+
+-- The SA-015: R5 the PRG bank, R6 the CHR bank; with nothing to switch (32
+-- KiB and 8 KiB), its registers read back what was written, which no open
+-- bus does for four values in a row.
+local function sa015_probe(p)
+    local moved = p.moves({ 0x8000, 0x0000 }, port_run(5, 0, 6, 0, 4, 0), port_run(5, 1, 6, 1))
+    if moved[0x8000] or moved[0x0000] then
+        return { board = 150, evidence = "R5/R6 of the port at 4100 switch banks" }
+    end
+    for _, value in ipairs({ 5, 6, 4, 7 }) do
+        if not r2_holds(p, value) then return nil end
+    end
+    return { board = 150, evidence = "the registers of the port at 4100 read back what was written" }
+end
+
 return {
     {
         number = 148, name = "SA-008-A", maker = "Sachen", boards = { "SA-008-A", "Tengen 800008" },
@@ -34,12 +82,14 @@ return {
     },
     {
         number = 150, name = "SA-015", maker = "Sachen", boards = { "SA-015", "SA-630" }, mirroring = "mapper",
+        probe = { order = 26, chr = "rom", test = sa015_probe },
         prg = prg_r5(4),
         chr = port(8, 0x0000, 0x2000, function(bank) return { 4, math.floor(bank / 4), 6, bank % 4 } end),
     },
     {
         number = 141, name = "Sachen 8259A", maker = "Sachen", boards = { "TC-A003-72" }, chips = { "8259A" },
         mirroring = "mapper",
+        probe = { order = 25, chr = "rom", test = sachen_8259a_probe },
         prg = prg_r5(8),
         chr = port(32, 0x0000, 0x2000, function(bank)
             local low, high = (2 * bank) % 8, (2 * bank + 1) % 8

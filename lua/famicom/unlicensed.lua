@@ -84,6 +84,16 @@ for game = 1, PEGASUS_GAMES - 1 do pegasus_more[game] = pegasus_game(game) end
 
 -- HES NTD-8 ---------------------------------------------------------------------
 
+-- Before NINA-03/06's probe: the bits only NTD-8 has (PRG bits 4-5, CHR
+-- bit 6) move banks only past NINA-06's 64 KiB; below that the two read
+-- alike (NINA-06's probe names both).
+local function hes_probe(p)
+    local moved = p.moves({ 0x8000, 0x0000 }, { { 0x4100, { 0x00 } } }, { { 0x4100, { 0x70 } } })
+    if moved[0x8000] or moved[0x0000] then
+        return { board = 113, evidence = "bits 4-6 of 0x4100 switch banks" }
+    end
+end
+
 local hes_prg, hes_chr = latch.register(0x4100, 0x38, latch.shift(3), 8, 0x47, function(bank)
     return bank % 8 + math.floor(bank / 8) * 0x40
 end, 16)
@@ -322,6 +332,7 @@ return {
     },
     {
         number = 113, name = "HES NTD-8", maker = "HES", boards = { "NTD-8" }, mirroring = "mapper", found_as = { 79 },
+        probe = { order = 19, chr = "rom", test = hes_probe },
         prg = hes_prg, chr = hes_chr,
     },
     {

@@ -328,6 +328,13 @@ const Cartridge kCartridges[] = {
     {"irem_77_64k_chr_16k", 77, 64, 16, false, false},
     {"tam_s1_128k", 97, 128, 0, false, false},
     {"tam_s1_256k", 97, 256, 0, false, true, 0, false, "TAM-S1"},
+    // Boards of the multicart and Sachen families, found by their registers.
+    {"hes_113_32k_chr_8k", 113, 32, 8, false, false},
+    {"hes_113_256k_chr_128k", 113, 256, 128, false, false, 0, false, "NTD-8"},
+    {"sachen_150_32k_chr_8k", 150, 32, 8, false, false},
+    {"sachen_150_128k_chr_64k", 150, 128, 64, false, false, 0, false, "SA-015"},
+    {"sachen_141_32k_chr_16k", 141, 32, 16, false, false},
+    {"sachen_141_128k_chr_256k", 141, 128, 256, false, false},
 };
 
 // The boards of part 3, dumped as answered: the probes that find a board
@@ -362,8 +369,6 @@ const Cartridge kAnsweredCartridges[] = {
     {"asder_290_512k_chr_256k", 290, 512, 256, false, false, 0, false, "NTD-03"},
     {"txc_36_32k_chr_16k", 36, 32, 16, false, false},
     {"txc_36_128k_chr_128k", 36, 128, 128, false, false},
-    {"hes_113_32k_chr_8k", 113, 32, 8, false, false},
-    {"hes_113_256k_chr_128k", 113, 256, 128, false, false, 0, false, "NTD-8"},
     {"mmc3_4120_128k_chr_128k", 189, 128, 128, false, false},
     {"mmc3_4120_512k_chr_256k", 189, 512, 256, false, false},
     {"pegasus_256k", 104, 256, 0, false, false},
@@ -372,10 +377,6 @@ const Cartridge kAnsweredCartridges[] = {
     {"ntdec_193_128k_chr_256k", 193, 128, 256, false, false, 0, false, "TC-112"},
     {"k8025_128k_chr_128k", 176, 128, 128, false, false},
     {"k8025_fk23c_1024k_chr_512k", 176, 1024, 512, false, false, 0, false, "FK23C", 1},
-    {"sachen_150_32k_chr_8k", 150, 32, 8, false, false},
-    {"sachen_150_128k_chr_64k", 150, 128, 64, false, false, 0, false, "SA-015"},
-    {"sachen_141_32k_chr_16k", 141, 32, 16, false, false},
-    {"sachen_141_128k_chr_256k", 141, 128, 256, false, false},
     {"coolboy_256k", 268, 256, 0, false, false, 0, false, "COOLBOY"},
     {"aa6023_found_512k_chr_256k", 268, 512, 256, false, false, 0, false, nullptr, 1},
     {"mindkids_2048k", 268, 2048, 0, false, false, 0, false, "MINDKIDS", 1},
@@ -404,6 +405,7 @@ const std::set<std::string> kNeedDatabase = {
     "bandai_159_eeprom_128k_chr_128k", "bandai_70_64k_chr_64k", "bandai_152_64k_chr_64k",
     "bandai_152_128k_chr_128k", "irem_if12_128k_chr_128k", "jaleco_87_16k_chr_8k", "tc0690_128k_chr_128k",
     "tc0690_256k_chr_256k", "x1_005_207_128k_chr_128k", "g101_single_screen_256k_chr_128k",
+    "hes_113_32k_chr_8k",
 };
 
 // ... and those whose candidates read into different images: the user is

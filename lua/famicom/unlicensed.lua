@@ -230,11 +230,55 @@ local MMC3_RAM = {
 
 local NROM_256, CHR_FROM_PPU, FK23C_NROM_CHR = 0x04, 0x40, 0x20
 
+-- Probes (see dump_identify) for the MMC3-like chips with registers below
+-- 0x8000. They run before MMC5's, whose writes to 0x5100-0x5117 reach the
+-- registers of 189 and 176 too.
+
+-- 189's PRG register answers at 0x4120-0x7FFF; of the other boards there
+-- only NINA-06's kin (NTD-8) switch the PRG, and they move the CHR with it.
+local function prg_4120_probe(p)
+    local moved = p.moves({ 0x8000, 0x0000 }, { { 0x4120, { 0x00 } } }, { { 0x4120, { 0x22 } } })
+    if moved[0x8000] and not moved[0x0000] then
+        return { board = 189, evidence = "0x4120 switches 32 KiB at 8000; the CHR stays" }
+    end
+end
+
+-- The 8025's registers answer where A12 and the one address bit the
+-- board's solder pad picks (A4-A11) are set. 0x57F0 and 0x5BF0 between
+-- them reach every pad setting and stay clear of MMC5's ExRAM
+-- (0x5C00-0x5FFF). Nothing goes to 0x5xx3 and no bit 7 to 0x5xx2: on
+-- AA6023 boards (registers at 0x5000, the same offsets) those lock
+-- registers until the power goes.
+local K8025_PORTS = { 0x57F0, 0x5BF0 }
+
+local function k8025_runs(values)
+    local runs = {}
+    for i, base in ipairs(K8025_PORTS) do runs[i] = { base, values } end
+    return runs
+end
+
+-- NROM-256 mode, the PRG base switched from 32 KiB bank 0 to 1: both
+-- halves move (the boards that take these writes as a latch at 0x4100
+-- switch CHR only). Then FK23C's CNROM latch: with mode bit 5 clear, a
+-- write to 0xC000 (MMC3's IRQ latch) switches its CHR.
+local function k8025_probe(p, facts)
+    local mode = NROM_256 + CHR_FROM_PPU
+    local moved = p.moves({ 0x8000, 0xC000 }, k8025_runs({ mode, 0 }), k8025_runs({ mode, 2 }))
+    if not (moved[0x8000] and moved[0xC000]) then return nil end
+    if facts.chr_is_rom then
+        p.runs(k8025_runs({ mode, 0, 0 }))
+        moved = p.moves({ 0x0000 }, { { 0xC000, { 0 } } }, { { 0xC000, { 1 } } })
+        if moved[0x0000] then return { board = "FK23C", evidence = "0x5xx1 switches 32 KiB; a CNROM latch at C000" } end
+    end
+    return { board = "LP-8002KB", evidence = "0x5xx1 switches 32 KiB at 8000" }
+end
+
 local function k8025(submapper, name, mode, names)
     local function set_mode() device.set("8025 mode", 0x5FF0, { mode }) end
     return {
         number = 176, submapper = submapper, name = name, maker = "Other", boards = names, mirroring = "mapper",
         found_as = { 4, 5 },
+        probe = submapper == 0 and { order = 8, test = k8025_probe } or nil,
         prg = {
             window = 0x8000, size = 0x8000, banks = 64, check = 1,
             select = function(bank)
@@ -305,6 +349,25 @@ local function find_aa6023(board)
         " is 32 KiB.\nAnswer COOLBOY (registers at 0x6000) or MINDKIDS (0x5000) to name it.")
 end
 
+-- The MMC3's R6 first (an AA6023 is one), then register 0 at 0x5000 and at
+-- 0x6000 with the MMC3's PRG RAM off: the AA6023 takes its registers
+-- whatever the RAM does, the MMC3 multicarts with an outer register there
+-- (47, 37) only with the RAM on, and a save there is not written. Bit 6
+-- set takes PRG A17 from bit 0, which moves every PRG window at once.
+-- Nothing goes to register 3 or 2, whose bit 7 locks them.
+local function aa6023_probe(p)
+    local moved = p.moves({ 0x8000, 0xA000 }, { { 0x8000, { 6, 1, 0 } } }, { { 0x8000, { 6, 2, 0 } } })
+    if not (moved[0x8000] and not moved[0xA000]) then return nil end
+    p.send(0xA001, { 0x00 })
+    for _, base in ipairs({ 0x5000, 0x6000 }) do
+        moved = p.moves({ 0x8000, 0xC000 }, { { base, { PRG_A17_OFFSET } } }, { { base, { PRG_A17_OFFSET + 1 } } })
+        if moved[0x8000] and moved[0xC000] then
+            return { board = base == 0x5000 and "MINDKIDS" or "COOLBOY",
+                evidence = string.format("MMC3 registers, and %04X switches the outer PRG bank", base) }
+        end
+    end
+end
+
 local function aa6023(submapper, base, name, names)
     return {
         number = 268, submapper = submapper, name = name, maker = "Other", boards = names, found_as = { 4, 5 },
@@ -318,6 +381,7 @@ local function aa6023(submapper, base, name, names)
             select = function(bank, board) aa6023_write(board, aa6023_chr(bank)) end,
         },
         chips = not base and { "AA6023", "SMD132", "SMD133" } or nil,
+        probe = not base and { order = 129, test = aa6023_probe } or nil,
         before = not base and find_aa6023 or nil,
         ram = MMC3_RAM,
     }
@@ -363,6 +427,7 @@ return {
     },
     {
         number = 189, name = "MMC3 (PRG at 4120)", maker = "Other", mirroring = "mapper", found_as = { 4, 5 },
+        probe = { order = 7, chr = "rom", test = prg_4120_probe },
         prg = {
             window = 0x8000, size = 0x8000, banks = 16, check = 1,
             select = function(bank) device.set("prg 4120", 0x4120, { bank * 0x11 }) end,

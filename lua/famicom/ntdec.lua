@@ -10,9 +10,35 @@
 
 local device = require "dump_device"
 
+-- Probes (see dump_identify).
+
+-- 0x6003 switches 8 KiB at 0x8000 alone. After the MMC3 clones' probes: on
+-- an AA6023 (registers at 0x6000) 0x6003 is the register whose bit 7 locks
+-- the others, and putting back the byte read there could set it.
+local function tc112_probe(p)
+    local moved = p.moves({ 0x8000, 0xA000 }, { { 0x6003, { 0 } } }, { { 0x6003, { 1 } } })
+    if moved[0x8000] and not moved[0xA000] then
+        return { board = 193, evidence = "0x6003 switches 8 KiB at 8000" }
+    end
+end
+
+-- R0 through 0xA000 switches 8 KiB at 0x8000 alone (a latch there moves
+-- 16 or 32 KiB), and R2 the 2 KiB of CHR at 0x0000 alone. After MMC2's
+-- probe, whose 0xA000 switches 8 KiB at 0x8000 as well.
+local function r0_at_a000_probe(p)
+    local moved = p.moves({ 0x8000, 0xA000, 0xC000 }, { { 0x8000, { 0 } }, { 0xA000, { 1 } } },
+        { { 0xA000, { 2 } } })
+    if not (moved[0x8000] and not moved[0xA000] and not moved[0xC000]) then return nil end
+    moved = p.moves({ 0x0000, 0x0800 }, { { 0x8000, { 2 } }, { 0xA000, { 0 } } }, { { 0xA000, { 2 } } })
+    if moved[0x0000] and not moved[0x0800] then
+        return { board = 112, evidence = "0x8000 picks R0, R2; 0xA000 switches 8 KiB at 8000, 2 KiB at 0000" }
+    end
+end
+
 return {
     {
         number = 193, name = "NTDEC TC-112", maker = "NTDEC", chips = { "TC-112" },
+        probe = { order = 220, chr = "rom", test = tc112_probe },
         prg = {
             window = 0x8000, size = 0x2000, banks = 16, least = 4,
             select = function(bank) device.set("tc112 prg", 0x6003, { bank }) end,
@@ -24,6 +50,7 @@ return {
     },
     {
         number = 112, name = "Namco 108 clone (112)", maker = "NTDEC", mirroring = "mapper",
+        probe = { order = 210, chr = "rom", test = r0_at_a000_probe },
         prg = {
             window = 0x8000, size = 0x2000, banks = 256, least = 4,
             select = function(bank)

@@ -335,6 +335,13 @@ const Cartridge kCartridges[] = {
     {"sachen_150_128k_chr_64k", 150, 128, 64, false, false, 0, false, "SA-015"},
     {"sachen_141_32k_chr_16k", 141, 32, 16, false, false},
     {"sachen_141_128k_chr_256k", 141, 128, 256, false, false},
+    {"coolboy_256k", 268, 256, 0, false, false, 0, false, "COOLBOY"},
+    {"aa6023_found_512k_chr_256k", 268, 512, 256, false, false, 0, false, nullptr, 1},
+    {"mindkids_2048k", 268, 2048, 0, false, false, 0, false, "MINDKIDS", 1},
+    {"namco108_clone_112_64k_chr_64k", 112, 64, 64, false, false},
+    {"namco108_clone_112_256k_chr_256k", 112, 256, 256, false, false},
+    {"ntdec_193_32k_chr_32k", 193, 32, 32, false, false},
+    {"ntdec_193_128k_chr_256k", 193, 128, 256, false, false, 0, false, "TC-112"},
     {"mmc3_4120_128k_chr_128k", 189, 128, 128, false, false},
     {"mmc3_4120_512k_chr_256k", 189, 512, 256, false, false},
     {"k8025_128k_chr_128k", 176, 128, 128, false, false},
@@ -375,13 +382,6 @@ const Cartridge kAnsweredCartridges[] = {
     {"txc_36_128k_chr_128k", 36, 128, 128, false, false},
     {"pegasus_256k", 104, 256, 0, false, false},
     {"pegasus_1280k_five_games", 104, 1280, 0, false, false},
-    {"ntdec_193_32k_chr_32k", 193, 32, 32, false, false},
-    {"ntdec_193_128k_chr_256k", 193, 128, 256, false, false, 0, false, "TC-112"},
-    {"coolboy_256k", 268, 256, 0, false, false, 0, false, "COOLBOY"},
-    {"aa6023_found_512k_chr_256k", 268, 512, 256, false, false, 0, false, nullptr, 1},
-    {"mindkids_2048k", 268, 2048, 0, false, false, 0, false, "MINDKIDS", 1},
-    {"namco108_clone_112_64k_chr_64k", 112, 64, 64, false, false},
-    {"namco108_clone_112_256k_chr_256k", 112, 256, 256, false, false},
 };
 
 class FamicomDumpAnswered : public ::testing::TestWithParam<Cartridge> {};

@@ -78,6 +78,7 @@ end
 return {
     {
         number = 148, name = "SA-008-A", maker = "Sachen", boards = { "SA-008-A", "Tengen 800008" },
+        trial = latch.banks(function(v) return { p = math.floor(v / 8) % 2, q = math.floor(v / 8) % 2, c = v % 8 } end),
         prg = sa008_prg, chr = sa008_chr,
     },
     {

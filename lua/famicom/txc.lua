@@ -8,9 +8,25 @@
 
 local device = require "dump_device"
 
+-- The PRG bank through the chip (bank 0, then 1, each put on the lines by
+-- a write to 0x8000 of 0, which a latch board takes as bank 0 both times),
+-- else the CHR register at 0x4200, which no board found after the 0x4100
+-- boards' probes has.
+local function txc_probe(p, facts)
+    local function prg(bank) return { { 0x4101, { 0x00, bank * 0x10, 0x00, 0x00 } }, { 0x8000, { 0 } } } end
+    local moved = p.moves({ 0x8000, 0xC000 }, prg(0), prg(1))
+    if moved[0x8000] and moved[0xC000] then
+        return { board = 36, evidence = "0x4102 and a write to 8000 switch 32 KiB" }
+    end
+    if not facts.chr_is_rom then return nil end
+    moved = p.moves({ 0x0000 }, { { 0x4200, { 0 } } }, { { 0x4200, { 1 } } })
+    if moved[0x0000] then return { board = 36, evidence = "0x4200 switches the CHR bank" } end
+end
+
 return {
     {
         number = 36, name = "TXC 01-22000-400", maker = "TXC", boards = { "01-22000-400" }, chips = { "05-00002-010" },
+        probe = { order = 285, chr = "rom", test = txc_probe },
         prg = {
             window = 0x8000, size = 0x8000, banks = 4, check = 1,
             select = function(bank)

@@ -127,6 +127,23 @@ local asder = {
     },
 }
 
+-- The multicarts that latch the address written to. A 0 goes in at each
+-- address, which a latch with bus conflicts takes as bank 0 every time.
+-- A7 set: on Action 52 the next 32 KiB bank (both halves move); on the
+-- Asder board the 16 KiB mode, which leaves 0x8000 and brings bank 0 to
+-- 0xC000. A11 then switches the Asder's 32 KiB bank.
+local function address_latch_probe(p)
+    local moved = p.moves({ 0x8000, 0xC000 }, { { 0x8000, { 0 } } }, { { 0x8080, { 0 } } })
+    if moved[0x8000] and moved[0xC000] then
+        return { board = 228, evidence = "a write to 8080 switches 32 KiB: the address is latched" }
+    end
+    if not moved[0xC000] or moved[0x8000] then return nil end
+    moved = p.moves({ 0x8000, 0xC000 }, { { 0x8000, { 0 } } }, { { 0x8800, { 0 } } })
+    if moved[0x8000] and moved[0xC000] then
+        return { board = 290, evidence = "writes to 8080 and 8800 switch 16 and 32 KiB: the address is latched" }
+    end
+end
+
 -- Boards built on the Color Dreams latch (mapper 11: bits 0-1 the 32 KiB PRG
 -- bank, bits 4-7 the 8 KiB CHR bank, bus conflicts).
 --   144 Death Race: a resistor lets the ROM's bit 0 win every write, so a
@@ -401,6 +418,7 @@ return {
     },
     {
         number = 228, name = "Action 52", maker = "Active Enterprises", mirroring = "mapper",
+        probe = { order = 290, test = address_latch_probe },
         prg = active_chip(0), more_prg = active_more,
         chr = {
             window = 0x0000, size = 0x2000, banks = 64,

@@ -12,6 +12,9 @@ local device = {}
 
 local reads, bytes, commands = 0, 0, 0
 local remembered = {}
+-- Runs held back by device.later until something needs the board in their
+-- state: the next read or write sends them all as one command.
+local pending = {}
 -- The drive's sector size, asked of the host at the first read of a dump.
 local sector
 
@@ -20,6 +23,7 @@ local sector
 function device.start()
     reads, bytes, commands = 0, 0, 0
     remembered = {}
+    pending = {}
     sector = nil
 end
 
@@ -29,7 +33,39 @@ end
 -- device does.
 local LEAST_WINDOW = 1024
 
+-- One command for several runs, each { address, values } (values a list of
+-- bytes): every byte its own sector of a single run, in the list's order,
+-- so registers far apart cost one round trip.
+function device.write_runs(runs)
+    local pairs_ = {}
+    for _, run in ipairs(runs) do
+        for i, value in ipairs(run[2]) do
+            pairs_[#pairs_ + 1] = run[1] + i - 1
+            pairs_[#pairs_ + 1] = value % 256
+        end
+    end
+    if #pairs_ == 0 then return end
+    host.write_scattered(pairs_)
+    commands = commands + 1
+end
+
+-- Holds runs ({ address, values } each) back to go out with whatever is
+-- sent or read next: writes with no read between them cost one command
+-- together, in the order they were asked for.
+function device.later(runs)
+    for _, run in ipairs(runs) do pending[#pending + 1] = run end
+end
+
+-- Sends what device.later holds back, if anything.
+function device.flush()
+    if #pending == 0 then return end
+    local runs = pending
+    pending = {}
+    device.write_runs(runs)
+end
+
 local function counted_read(address, length)
+    device.flush()
     local crc, hex = fd_CpuReadAscii(address, length)
     local got = #hex / 2
     sector = sector or host.sector_size()
@@ -58,6 +94,7 @@ for value = 0, 255 do digits[value] = string.format("%02X", value) end
 -- One command: the values written to consecutive addresses from address,
 -- as one run of sectors. values is a list of bytes or hex text.
 function device.write(address, values)
+    device.flush()
     if type(values) == "table" then
         local text = {}
         for i, value in ipairs(values) do text[i] = digits[value % 256] end

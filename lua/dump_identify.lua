@@ -77,6 +77,7 @@ function identify.run(famicom)
         p.put_back()
         if found then break end
     end
+    device.flush()
     device.forget()
     if not found then
         found = { board = 0, evidence = "no register the dumper can reach switches a bank", none = true }

@@ -53,23 +53,33 @@ function probe.new()
         return hex
     end
 
-    -- One command: values to consecutive addresses from address.
-    function p.send(address, values)
+    -- Keeps what a run is about to write over at 0x6000-0x7FFF, read with
+    -- every run asked for before it already sent (one may enable the RAM).
+    local function keep(address, values)
         check(p, address, values)
         for i = 1, #values do
             local at = address + i - 1
             if at >= 0x6000 and at < 0x8000 and p.saved[at] == nil then
+                device.flush()
                 p.saved[at] = held_byte(at) or false
                 p.order[#p.order + 1] = at
             end
         end
-        device.write(address, values)
-        device.forget()
     end
 
-    -- Several runs, each { address, values }, one command each.
+    -- Values to consecutive addresses from address. Writes go out together,
+    -- as one command, with the next read (see device.later).
+    function p.send(address, values)
+        p.runs({ { address, values } })
+    end
+
+    -- Several runs, each { address, values }, in order.
     function p.runs(list)
-        for _, run in ipairs(list) do p.send(run[1], run[2]) end
+        for _, run in ipairs(list) do
+            keep(run[1], run[2])
+            device.later({ run })
+        end
+        device.forget()
     end
 
     -- What each slot shows after first, then after second (lists of runs);
@@ -92,10 +102,12 @@ function probe.new()
     -- Writes back every byte of 0x6000-0x7FFF a probe wrote over, in the
     -- order first written, and forgets them.
     function p.put_back()
+        local runs = {}
         for _, at in ipairs(p.order) do
             local hex = p.saved[at]
-            if hex then device.write(at, hex) end
+            if hex then runs[#runs + 1] = { at, { tonumber(hex, 16) } } end
         end
+        device.later(runs)
         p.saved, p.order = {}, {}
         device.forget()
     end

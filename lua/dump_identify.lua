@@ -56,6 +56,105 @@ function identify.describe(entry)
     return string.format("%s (mapper %s)", entry.name, number)
 end
 
+-- The register moves a probe's test asks for on a cartridge where nothing
+-- moves, when asking them is all it does there: a list of { slots, first,
+-- second }, the arguments of each p.moves. nil when the test does anything
+-- else first (a write, a read, a board found without a move): it runs whole.
+local function moves_asked(test, p, facts)
+    local asked = {}
+    local stand_in = setmetatable({
+        moves = function(slots, first, second)
+            asked[#asked + 1] = { slots, first, second }
+            return {}
+        end,
+    }, { __index = function() error("more than moves", 0) end })
+    local copy = {}
+    for key, value in pairs(facts) do copy[key] = value end
+    local ok, found = pcall(test, stand_in, copy)
+    if not ok or found ~= nil then return nil end
+    for _, call in ipairs(asked) do
+        if not (p.allowed(call[2]) and p.allowed(call[3])) then return nil end
+    end
+    return asked
+end
+
+local function writes_ram_area(calls)
+    for _, call in ipairs(calls) do
+        for _, runs in ipairs({ call[2], call[3] }) do
+            for _, run in ipairs(runs) do
+                if run[1] < 0x8000 and run[1] + #run[2] > 0x6000 then return true end
+            end
+        end
+    end
+    return false
+end
+
+-- One screen: the first writes of every probe given, in one command, the
+-- slots they look at read once; their second writes in one more, the slots
+-- read again. Returns the probes none of whose slots moved, as a table
+-- item -> true.
+local function screen_once(p, asked)
+    local first, second, slots, seen = {}, {}, {}, {}
+    for _, entry in ipairs(asked) do
+        for _, call in ipairs(entry.calls) do
+            for _, run in ipairs(call[2]) do first[#first + 1] = run end
+            for _, run in ipairs(call[3]) do second[#second + 1] = run end
+            for _, slot in ipairs(call[1]) do
+                if not seen[slot] then
+                    seen[slot] = true
+                    slots[#slots + 1] = slot
+                end
+            end
+        end
+    end
+    local quiet = {}
+    if #slots == 0 then return quiet end
+    local all = {}
+    for _, run in ipairs(first) do all[#all + 1] = run end
+    for _, run in ipairs(second) do all[#all + 1] = run end
+    p.hold(all)
+    local moved = p.moves(slots, first, second)
+    p.put_back()
+    for _, entry in ipairs(asked) do
+        local any = false
+        for _, call in ipairs(entry.calls) do
+            for _, slot in ipairs(call[1]) do any = any or moved[slot] end
+        end
+        quiet[entry.item] = not any
+    end
+    return quiet
+end
+
+-- Screens the probes together, so that a board found late does not cost
+-- every probe before it. A probe none of whose slots moved is left out: its
+-- board is not there. Writes of one probe may land in another board's
+-- registers, so a slot may move for another probe's sake: that probe then
+-- runs whole, which costs time, not a wrong answer. The probes that write
+-- at 0x6000-0x7FFF are screened apart, first, before any register write
+-- elsewhere could map RAM in under them, so the bytes read before are the
+-- bytes written over. Returns a table item -> true for the probes left out.
+local function screen(p, list, chr)
+    local low, high, left_out = {}, {}, {}
+    for _, item in ipairs(list) do
+        local wants = item.entry.probe.chr
+        if (not wants or wants == chr) and not item.entry.probe.before_screen then
+            local calls = moves_asked(item.entry.probe.test, p, p.facts)
+            if calls and #calls == 0 then
+                left_out[item] = true
+            elseif calls then
+                local into = writes_ram_area(calls) and low or high
+                into[#into + 1] = { item = item, calls = calls }
+            end
+        end
+    end
+    for _, item in ipairs(list) do
+        if left_out[item] == nil and item.entry.probe.before_screen then left_out[item] = false end
+    end
+    for item, quiet in pairs(screen_once(p, low)) do left_out[item] = quiet end
+    for item, quiet in pairs(screen_once(p, high)) do left_out[item] = quiet end
+    return left_out
+end
+
 -- Runs the probes; returns { entry, evidence, alike = { entries }, differ,
 -- facts }. With no probe recognising anything, the board is one without
 -- registers the dumper can see: NROM, or a board whose every bank fits the
@@ -71,9 +170,24 @@ function identify.run(famicom)
     -- The Namco 163 boards all carry CHR ROM: with CHR RAM there is no sound
     -- RAM to keep (see dump_probe).
     if chr == "ram" then p.no_sound_ram = true end
-    for _, item in ipairs(probes(famicom)) do
+    p.facts = facts
+    local list = probes(famicom)
+    -- The probes that must run before the screen, in their order.
+    for _, item in ipairs(list) do
         local wants = item.entry.probe.chr
-        if not wants or wants == chr then found = item.entry.probe.test(p, facts) end
+        if item.entry.probe.before_screen and (not wants or wants == chr) and not found then
+            found = item.entry.probe.test(p, facts)
+            p.put_back()
+        end
+    end
+    local left_out = found and {} or screen(p, list, chr)
+    for _, item in ipairs(list) do
+        if found then break end
+        if item.entry.probe.before_screen then left_out[item] = true end
+        local wants = item.entry.probe.chr
+        if (not wants or wants == chr) and not left_out[item] then
+            found = item.entry.probe.test(p, facts)
+        end
         p.put_back()
         if found then break end
     end

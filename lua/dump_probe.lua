@@ -67,6 +67,52 @@ function probe.new()
         end
     end
 
+    -- Reads, before anything is sent, the bytes at 0x6000-0x7FFF the runs
+    -- will write over, one steady read for those within one 1 KiB: for runs
+    -- that write nothing which maps RAM in or out there, so that the bytes
+    -- read now are what the writes will land on.
+    function p.hold(list)
+        local blocks, firsts = {}, {}
+        for _, run in ipairs(list) do
+            check(p, run[1], run[2])
+            for i = 1, #run[2] do
+                local at = run[1] + i - 1
+                if at >= 0x6000 and at < 0x8000 and p.saved[at] == nil then
+                    local block = at - at % SLOT
+                    if not blocks[block] then
+                        blocks[block] = { first = at, last = at, list = {} }
+                        firsts[#firsts + 1] = block
+                    end
+                    local b = blocks[block]
+                    if b.list[at] == nil then
+                        b.list[at] = true
+                        b.first, b.last = math.min(b.first, at), math.max(b.last, at)
+                    end
+                end
+            end
+        end
+        device.flush()
+        for _, block in ipairs(firsts) do
+            local b = blocks[block]
+            local hex = require("dump_ram").steady(b.first, b.last - b.first + 1)
+            for at = b.first, b.last do
+                if b.list[at] then
+                    p.saved[at] = hex and hex:sub(2 * (at - b.first) + 1, 2 * (at - b.first) + 2) or false
+                    p.order[#p.order + 1] = at
+                end
+            end
+        end
+    end
+
+    -- Whether every write of the runs ({ address, values } each) is one
+    -- identification may make.
+    function p.allowed(list)
+        for _, run in ipairs(list) do
+            if not pcall(check, p, run[1], run[2]) then return false end
+        end
+        return true
+    end
+
     -- Values to consecutive addresses from address. Writes go out together,
     -- as one command, with the next read (see device.later).
     function p.send(address, values)

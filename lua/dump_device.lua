@@ -12,6 +12,23 @@ local device = {}
 
 local reads, bytes, commands = 0, 0, 0
 local remembered = {}
+-- Set while a function runs that must not reach the cartridge (see sealed).
+local seal = false
+
+local function unsealed()
+    if seal then error(seal, 0) end
+end
+
+-- Calls fn(...) with the cartridge out of reach: any read or write it tries
+-- raises an error instead. Returns what pcall returns.
+function device.sealed(why, fn, ...)
+    local was = seal
+    seal = why
+    local results = { pcall(fn, ...) }
+    seal = was
+    return unpack(results)
+end
+
 -- Runs held back by device.later until something needs the board in their
 -- state: the next read or write sends them all as one command.
 local pending = {}
@@ -45,6 +62,7 @@ function device.write_runs(runs)
         end
     end
     if #pairs_ == 0 then return end
+    unsealed()
     host.write_scattered(pairs_)
     commands = commands + 1
 end
@@ -53,6 +71,7 @@ end
 -- sent or read next: writes with no read between them cost one command
 -- together, in the order they were asked for.
 function device.later(runs)
+    unsealed()
     for _, run in ipairs(runs) do pending[#pending + 1] = run end
 end
 
@@ -65,6 +84,7 @@ function device.flush()
 end
 
 local function counted_read(address, length)
+    unsealed()
     device.flush()
     local crc, hex = fd_CpuReadAscii(address, length)
     local got = #hex / 2
@@ -94,6 +114,7 @@ for value = 0, 255 do digits[value] = string.format("%02X", value) end
 -- One command: the values written to consecutive addresses from address,
 -- as one run of sectors. values is a list of bytes or hex text.
 function device.write(address, values)
+    unsealed()
     device.flush()
     if type(values) == "table" then
         local text = {}

@@ -56,22 +56,38 @@ function identify.describe(entry)
     return string.format("%s (mapper %s)", entry.name, number)
 end
 
--- The register moves a probe's test asks for on a cartridge where nothing
--- moves, when asking them is all it does there: a list of { slots, first,
--- second }, the arguments of each p.moves. nil when the test does anything
--- else first (a write, a read, a board found without a move): it runs whole.
-local function moves_asked(test, p, facts)
-    local asked = {}
+-- What a probe's test decides from moves alone: run with a stand-in whose
+-- moves answers from seen (slot -> whether it moved; nothing moved when
+-- seen is empty), it gives nil and the moves it asked for, each { slots,
+-- first, second }, when it found nothing and asked for nothing but moves;
+-- false when it did anything else (a write, a read, a board found, a move
+-- beyond the asked ones): then only the test run whole can tell.
+local rules_out
+
+local function decided(test, facts, seen, asked)
+    local calls = {}
     local stand_in = setmetatable({
         moves = function(slots, first, second)
-            asked[#asked + 1] = { slots, first, second }
-            return {}
+            calls[#calls + 1] = { slots, first, second }
+            if asked and not asked[#calls] then error("a move the screen did not make", 0) end
+            local moved = {}
+            for _, slot in ipairs(slots) do moved[slot] = seen[slot] or false end
+            return moved
         end,
     }, { __index = function() error("more than moves", 0) end })
     local copy = {}
     for key, value in pairs(facts) do copy[key] = value end
-    local ok, found = pcall(test, stand_in, copy)
-    if not ok or found ~= nil then return nil end
+    local ok, found = device.sealed("a stand-in may not reach the cartridge", test, stand_in, copy)
+    if not ok or found ~= nil then return false end
+    return calls
+end
+
+-- The moves a probe's test asks for on a cartridge where nothing moves,
+-- when asking them is all it does there and every write is allowed; nil
+-- otherwise (it runs whole).
+local function moves_asked(test, p, facts)
+    local asked = decided(test, facts, {})
+    if not asked then return nil end
     for _, call in ipairs(asked) do
         if not (p.allowed(call[2]) and p.allowed(call[3])) then return nil end
     end
@@ -89,13 +105,42 @@ local function writes_ram_area(calls)
     return false
 end
 
+-- Whether a probe's test finds nothing whichever of its slots that moved in
+-- the screen moved for its own registers. Another probe's writes can move a
+-- slot on the board that is there, and so can make a move seem to be the
+-- board's, never hide one the board makes: the test is asked of every part
+-- of what moved.
+local MOST_SLOTS = 6
+
+rules_out = function(entry, moved, facts)
+    local shown, seen = {}, {}
+    for _, call in ipairs(entry.calls) do
+        for _, slot in ipairs(call[1]) do
+            if moved[slot] and not seen[slot] then
+                seen[slot] = true
+                shown[#shown + 1] = slot
+            end
+        end
+    end
+    if #shown > MOST_SLOTS then return false end
+    for mask = 0, 2 ^ #shown - 1 do
+        local part = {}
+        for i, slot in ipairs(shown) do
+            if math.floor(mask / 2 ^ (i - 1)) % 2 == 1 then part[slot] = true end
+        end
+        if not decided(entry.item.entry.probe.test, facts, part, entry.calls) then return false end
+    end
+    return true
+end
+
 -- One screen: the first writes of every probe given, in one command, the
 -- slots they look at read once; their second writes in one more, the slots
--- read again. Returns the probes none of whose slots moved, as a table
--- item -> true.
-local function screen_once(p, asked)
+-- read again. Each probe's test is then asked what it makes of the slots
+-- that moved; returns the probes it rules out, as a table item -> true.
+local function screen_once(p, asked, facts, backwards)
     local first, second, slots, seen = {}, {}, {}, {}
-    for _, entry in ipairs(asked) do
+    for index = 1, #asked do
+        local entry = asked[backwards and #asked + 1 - index or index]
         for _, call in ipairs(entry.calls) do
             for _, run in ipairs(call[2]) do first[#first + 1] = run end
             for _, run in ipairs(call[3]) do second[#second + 1] = run end
@@ -107,29 +152,27 @@ local function screen_once(p, asked)
             end
         end
     end
-    local quiet = {}
-    if #slots == 0 then return quiet end
+    local ruled_out = {}
+    if #slots == 0 then return ruled_out end
     local all = {}
     for _, run in ipairs(first) do all[#all + 1] = run end
     for _, run in ipairs(second) do all[#all + 1] = run end
     p.hold(all)
-    local moved = p.moves(slots, first, second)
+    local moved = p.moves(slots, first, second, true)
     p.put_back()
     for _, entry in ipairs(asked) do
-        local any = false
-        for _, call in ipairs(entry.calls) do
-            for _, slot in ipairs(call[1]) do any = any or moved[slot] end
-        end
-        quiet[entry.item] = not any
+        ruled_out[entry.item] = rules_out(entry, moved, facts)
     end
-    return quiet
+    return ruled_out
 end
 
 -- Screens the probes together, so that a board found late does not cost
--- every probe before it. A probe none of whose slots moved is left out: its
--- board is not there. Writes of one probe may land in another board's
--- registers, so a slot may move for another probe's sake: that probe then
--- runs whole, which costs time, not a wrong answer. The probes that write
+-- every probe before it. A probe whose test finds nothing in what the
+-- screen's slots did is left out: its board is not there. Writes of one
+-- probe land in other boards' registers too; what they move on the board
+-- that is there is the board's own behaviour, so that board's probe still
+-- sees its registers answer, and a probe misled into a move runs whole,
+-- which costs time, not a wrong answer. The probes that write
 -- at 0x6000-0x7FFF are screened apart, first, before any register write
 -- elsewhere could map RAM in under them, so the bytes read before are the
 -- bytes written over. Returns a table item -> true for the probes left out.
@@ -150,8 +193,14 @@ local function screen(p, list, chr)
     for _, item in ipairs(list) do
         if left_out[item] == nil and item.entry.probe.before_screen then left_out[item] = false end
     end
-    for item, quiet in pairs(screen_once(p, low)) do left_out[item] = quiet end
-    for item, quiet in pairs(screen_once(p, high)) do left_out[item] = quiet end
+    for _, group in ipairs({ low, high }) do
+        local again, once = {}, screen_once(p, group, p.facts)
+        for _, entry in ipairs(group) do
+            if once[entry.item] then again[#again + 1] = entry end
+        end
+        local twice = screen_once(p, again, p.facts, true)
+        for _, entry in ipairs(group) do left_out[entry.item] = twice[entry.item] == true end
+    end
     return left_out
 end
 

@@ -131,8 +131,10 @@ function probe.new()
     -- What each slot shows after first, then after second (lists of runs);
     -- returns a table slot -> true where the two differ. A slot that differs
     -- is looked at once more: one that changes on its own is an open bus
-    -- that floats (CHR a board has switched off), not a bank that moved.
-    function p.moves(slots, first, second)
+    -- that floats (CHR a board has switched off), not a bank that moved;
+    -- unless roughly is set: then a slot that differs counts as moved, which
+    -- is all a screen needs.
+    function p.moves(slots, first, second, roughly)
         p.runs(first)
         local before = {}
         for i, slot in ipairs(slots) do before[i] = p.look(slot) end
@@ -140,7 +142,7 @@ function probe.new()
         local moved = {}
         for i, slot in ipairs(slots) do
             local after = p.look(slot)
-            moved[slot] = after ~= before[i] and p.look(slot) == after
+            moved[slot] = after ~= before[i] and (roughly or p.look(slot) == after)
         end
         return moved
     end

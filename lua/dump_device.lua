@@ -32,6 +32,8 @@ end
 -- Runs held back by device.later until something needs the board in their
 -- state: the next read or write sends them all as one command.
 local pending = {}
+-- Counts every write asked for: what a read showed holds while it stays.
+local generation = 0
 -- The drive's sector size, asked of the host at the first read of a dump.
 local sector
 
@@ -63,6 +65,7 @@ function device.write_runs(runs)
     end
     if #pairs_ == 0 then return end
     unsealed()
+    generation = generation + 1
     host.write_scattered(pairs_)
     commands = commands + 1
 end
@@ -72,6 +75,7 @@ end
 -- together, in the order they were asked for.
 function device.later(runs)
     unsealed()
+    generation = generation + 1
     for _, run in ipairs(runs) do pending[#pending + 1] = run end
 end
 
@@ -116,6 +120,7 @@ for value = 0, 255 do digits[value] = string.format("%02X", value) end
 function device.write(address, values)
     unsealed()
     device.flush()
+    generation = generation + 1
     if type(values) == "table" then
         local text = {}
         for i, value in ipairs(values) do text[i] = digits[value % 256] end
@@ -143,6 +148,12 @@ end
 -- nothing sent to it is taken as set.
 function device.held(register)
     return remembered[register]
+end
+
+-- A number that changes with every write asked for: two reads with the
+-- same generation between them saw the board in the same state.
+function device.generation()
+    return generation
 end
 
 -- After a read that failed or two reads that disagree, nothing the board

@@ -47,10 +47,20 @@ function probe.new()
     local p = { saved = {}, order = {}, facts = {} }
 
     -- 1 KiB at address, one read.
+    local seen = {}
     function p.look(address, length)
         local hex = device.read(address, length or SLOT)
         if not hex then read.stop("Finding the board: the device stopped answering.") end
+        if not length or length == SLOT then seen[address] = { hex = hex, generation = device.generation() } end
         return hex
+    end
+
+    -- 1 KiB at address as the last look showed it, when nothing has been
+    -- written since; else a fresh look. Not for telling a floating bus.
+    local function recent(address)
+        local last = seen[address]
+        if last and last.generation == device.generation() then return last.hex end
+        return p.look(address)
     end
 
     -- Keeps what a run is about to write over at 0x6000-0x7FFF, read with
@@ -165,7 +175,7 @@ function probe.new()
     -- with all its bits set. Never one whose low four bits are 0xD, Bandai's
     -- EEPROM clock and data register. nil when no byte of the stretch does.
     function p.holding(value, first, last)
-        local bytes = read.bytes(p.look(first, last - first + 1))
+        local bytes = read.bytes(last - first + 1 == SLOT and recent(first) or p.look(first, last - first + 1))
         local fallback
         for i = 1, #bytes do
             local address = first + i - 1

@@ -154,12 +154,7 @@ local function screen_once(p, asked, facts, backwards)
     end
     local ruled_out = {}
     if #slots == 0 then return ruled_out end
-    local all = {}
-    for _, run in ipairs(first) do all[#all + 1] = run end
-    for _, run in ipairs(second) do all[#all + 1] = run end
-    p.hold(all)
     local moved = p.moves(slots, first, second, true)
-    p.put_back()
     for _, entry in ipairs(asked) do
         ruled_out[entry.item] = rules_out(entry, moved, facts)
     end
@@ -194,11 +189,23 @@ local function screen(p, list, chr)
         if left_out[item] == nil and item.entry.probe.before_screen then left_out[item] = false end
     end
     for _, group in ipairs({ low, high }) do
+        -- Both screens of a group write over the same bytes: read once,
+        -- put back after both.
+        local all = {}
+        for _, entry in ipairs(group) do
+            for _, call in ipairs(entry.calls) do
+                for _, runs in ipairs({ call[2], call[3] }) do
+                    for _, run in ipairs(runs) do all[#all + 1] = run end
+                end
+            end
+        end
+        p.hold(all)
         local again, once = {}, screen_once(p, group, p.facts)
         for _, entry in ipairs(group) do
             if once[entry.item] then again[#again + 1] = entry end
         end
         local twice = screen_once(p, again, p.facts, true)
+        p.put_back()
         for _, entry in ipairs(group) do left_out[entry.item] = twice[entry.item] == true end
     end
     return left_out

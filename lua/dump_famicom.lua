@@ -69,7 +69,7 @@
 --              save memory other than RAM answers (the header's battery bit)
 --   report     rows the dump report gains, filled in by the board's code
 --   probe      how identification recognises the board (see dump_identify):
---              { order, chr, test(p, facts) }
+--              { order, chr, test(p, facts), before_screen }
 --   trial(value, where, state)  for boards whose one register takes any
 --              write to 0x8000-0xFFFF: the banks a value brings into the
 --              windows identification looks at (see famicom.latch)

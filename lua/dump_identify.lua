@@ -14,6 +14,12 @@
 -- A probe puts its registers in any state it likes: the dump sends every
 -- register afresh. Bytes it wrote over at 0x6000-0x7FFF are put back after
 -- each probe.
+-- Before any probe runs whole the probes are screened together (see
+-- screen): a test should ask for its first register moves before anything
+-- else, and find nothing when nothing moves, so that the screen can rule it
+-- out for two commands shared with every other probe. before_screen marks
+-- a probe that runs before the screen, whose finding nothing lets the
+-- others write what they could not before.
 
 local device = require "dump_device"
 local probe = require "dump_probe"

@@ -6,6 +6,10 @@
 --       then the word address; pages of 8 bytes.
 --   X24C01 (mapper 159): 128 bytes; the first byte is the word address
 --       shifted left with the read bit; pages of 4 bytes.
+--   X24C01 on a Datach game cartridge (mapper 157): the same chip with its
+--       own clock line, bit 3 of registers 0-3 (0x8000-0x8003); register
+--       0xD's clock drives the Datach unit's own 24C02 and stays low, so
+--       that chip sees no clock while the cartridge's is spoken to.
 -- Register 0xD answers wherever the address's low four bits are 0xD, so a
 -- run of register values 16 bytes apart from 0x800D is one command; the
 -- bytes between go to the other registers as 0, and everything is sent
@@ -21,7 +25,27 @@ local REGISTER, DATA = 0x800D, 0x6000
 local SCL, SDA, LET_GO = 0x20, 0x40, 0x80
 local PER_RUN = 512
 
+-- Whether the EEPROM spoken to now takes its clock from registers 0-3.
+local clock_outside = false
+
+-- One step on those boards: the clock in registers 0-3, then SDA and the
+-- direction in register 0xD, 16 bytes (the registers once over) per step.
+local function send_outside(values)
+    for first = 1, #values, PER_RUN do
+        local text = {}
+        for i = first, math.min(first + PER_RUN - 1, #values) do
+            local value = values[i]
+            local clock = fd_AND(value, SCL) ~= 0 and "08" or "00"
+            if i > first then text[#text + 1] = "0000" end
+            text[#text + 1] = string.rep(clock, 4) .. string.rep("00", 9)
+            text[#text + 1] = string.format("%02X", value - fd_AND(value, SCL))
+        end
+        device.write(0x8000, table.concat(text))
+    end
+end
+
 local function send(values)
+    if clock_outside then return send_outside(values) end
     for first = 1, #values, PER_RUN do
         local text = {}
         for i = first, math.min(first + PER_RUN - 1, #values) do
@@ -94,6 +118,15 @@ local function bytes(count)
     return table.concat(out)
 end
 
+local X24C01 = {
+    size = 128, page = 4,
+    open = function(address, reading)
+        local list = {}
+        start(list)
+        return acknowledged(list, address * 2 + (reading and 1 or 0))
+    end,
+}
+
 local CHIPS = {
     ["24C02"] = {
         size = 256, page = 8,
@@ -112,13 +145,10 @@ local CHIPS = {
             return true
         end,
     },
-    X24C01 = {
-        size = 128, page = 4,
-        open = function(address, reading)
-            local list = {}
-            start(list)
-            return acknowledged(list, address * 2 + (reading and 1 or 0))
-        end,
+    X24C01 = X24C01,
+    ["X24C01 (cartridge)"] = {
+        size = 128, page = 4, open = X24C01.open, outside = true,
+        missing = "Datach games keep their saves in the Datach unit's own EEPROM; only Battle Rush has one of its own",
     },
 }
 
@@ -135,12 +165,14 @@ end
 
 local function no_eeprom(name)
     device.forget()
-    read.stop(string.format("No %s EEPROM answers (Bandai LZ93D50 boards keep their saves in one).", name))
+    read.stop(string.format("No %s EEPROM answers (%s).", name, CHIPS[name].missing or
+        "Bandai LZ93D50 boards keep their saves in one"))
 end
 
 -- Whether the EEPROM answers: its first byte asked for, and let go.
 function eeprom.answers(name)
     local chip = CHIPS[name]
+    clock_outside = chip.outside == true
     local found = chip.open(0, true)
     if found then bytes(1) end
     device.forget()
@@ -151,6 +183,7 @@ end
 function eeprom.chip(name)
     local chip = CHIPS[name]
     local function whole()
+        clock_outside = chip.outside == true
         if not open_waiting(chip, 0, true) then no_eeprom(name) end
         return bytes(chip.size)
     end
@@ -175,6 +208,7 @@ function eeprom.chip(name)
         end,
         -- Page by page; the read after tells whether it took.
         write = function(hex)
+            clock_outside = chip.outside == true
             for at = 0, chip.size - 1, chip.page do
                 if not open_waiting(chip, at, false) then no_eeprom(name) end
                 local list = {}

@@ -12,6 +12,28 @@ local device = {}
 
 local reads, bytes, commands = 0, 0, 0
 local remembered = {}
+-- Set while a function runs that must not reach the cartridge (see sealed).
+local seal = false
+
+local function unsealed()
+    if seal then error(seal, 0) end
+end
+
+-- Calls fn(...) with the cartridge out of reach: any read or write it tries
+-- raises an error instead. Returns what pcall returns.
+function device.sealed(why, fn, ...)
+    local was = seal
+    seal = why
+    local results = { pcall(fn, ...) }
+    seal = was
+    return unpack(results)
+end
+
+-- Runs held back by device.later until something needs the board in their
+-- state: the next read or write sends them all as one command.
+local pending = {}
+-- Counts every write asked for: what a read showed holds while it stays.
+local generation = 0
 -- The drive's sector size, asked of the host at the first read of a dump.
 local sector
 
@@ -20,6 +42,7 @@ local sector
 function device.start()
     reads, bytes, commands = 0, 0, 0
     remembered = {}
+    pending = {}
     sector = nil
 end
 
@@ -29,7 +52,44 @@ end
 -- device does.
 local LEAST_WINDOW = 1024
 
+-- One command for several runs, each { address, values } (values a list of
+-- bytes): every byte its own sector of a single run, in the list's order,
+-- so registers far apart cost one round trip.
+function device.write_runs(runs)
+    local pairs_ = {}
+    for _, run in ipairs(runs) do
+        for i, value in ipairs(run[2]) do
+            pairs_[#pairs_ + 1] = run[1] + i - 1
+            pairs_[#pairs_ + 1] = value % 256
+        end
+    end
+    if #pairs_ == 0 then return end
+    unsealed()
+    generation = generation + 1
+    host.write_scattered(pairs_)
+    commands = commands + 1
+end
+
+-- Holds runs ({ address, values } each) back to go out with whatever is
+-- sent or read next: writes with no read between them cost one command
+-- together, in the order they were asked for.
+function device.later(runs)
+    unsealed()
+    generation = generation + 1
+    for _, run in ipairs(runs) do pending[#pending + 1] = run end
+end
+
+-- Sends what device.later holds back, if anything.
+function device.flush()
+    if #pending == 0 then return end
+    local runs = pending
+    pending = {}
+    device.write_runs(runs)
+end
+
 local function counted_read(address, length)
+    unsealed()
+    device.flush()
     local crc, hex = fd_CpuReadAscii(address, length)
     local got = #hex / 2
     sector = sector or host.sector_size()
@@ -58,6 +118,9 @@ for value = 0, 255 do digits[value] = string.format("%02X", value) end
 -- One command: the values written to consecutive addresses from address,
 -- as one run of sectors. values is a list of bytes or hex text.
 function device.write(address, values)
+    unsealed()
+    device.flush()
+    generation = generation + 1
     if type(values) == "table" then
         local text = {}
         for i, value in ipairs(values) do text[i] = digits[value % 256] end
@@ -85,6 +148,12 @@ end
 -- nothing sent to it is taken as set.
 function device.held(register)
     return remembered[register]
+end
+
+-- A number that changes with every write asked for: two reads with the
+-- same generation between them saw the board in the same state.
+function device.generation()
+    return generation
 end
 
 -- After a read that failed or two reads that disagree, nothing the board

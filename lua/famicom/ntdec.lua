@@ -12,22 +12,26 @@ local device = require "dump_device"
 
 -- Probes (see dump_identify).
 
--- 0x6003 switches 8 KiB at 0x8000 alone. After the MMC3 clones' probes: on
--- an AA6023 (registers at 0x6000) 0x6003 is the register whose bit 7 locks
+-- The PRG register (0x6003, repeated every eight bytes up to 0x7FFF)
+-- switches 8 KiB at 0x8000 alone. Written at 0x7FFB: at 0x6003 an AA6023
+-- board (registers at 0x6000-0x6FFF) has the register whose bit 7 locks
 -- the others, and putting back the byte read there could set it.
 local function tc112_probe(p)
-    local moved = p.moves({ 0x8000, 0xA000 }, { { 0x6003, { 0 } } }, { { 0x6003, { 1 } } })
+    local moved = p.moves({ 0x8000, 0xA000 }, { { 0x7FFB, { 0 } } }, { { 0x7FFB, { 1 } } })
     if moved[0x8000] and not moved[0xA000] then
-        return { board = 193, evidence = "0x6003 switches 8 KiB at 8000" }
+        return { board = 193, evidence = "0x7FFB switches 8 KiB at 8000" }
     end
 end
 
 -- R0 through 0xA000 switches 8 KiB at 0x8000 alone (a latch there moves
 -- 16 or 32 KiB), and R2 the 2 KiB of CHR at 0x0000 alone. After MMC2's
--- probe, whose 0xA000 switches 8 KiB at 0x8000 as well.
+-- probe, whose 0xA000 switches 8 KiB at 0x8000 as well. R0 is picked
+-- first, alone, which keeps the probe out of the screen (see
+-- dump_identify): its writes to 0x8000 would hide the moves of other
+-- boards' registers there (Sunsoft-4's) in one command with theirs.
 local function r0_at_a000_probe(p)
-    local moved = p.moves({ 0x8000, 0xA000, 0xC000 }, { { 0x8000, { 0 } }, { 0xA000, { 1 } } },
-        { { 0xA000, { 2 } } })
+    p.send(0x8000, { 0 })
+    local moved = p.moves({ 0x8000, 0xA000, 0xC000 }, { { 0xA000, { 1 } } }, { { 0xA000, { 2 } } })
     if not (moved[0x8000] and not moved[0xA000] and not moved[0xC000]) then return nil end
     moved = p.moves({ 0x0000, 0x0800 }, { { 0x8000, { 2 } }, { 0xA000, { 0 } } }, { { 0xA000, { 2 } } })
     if moved[0x0000] and not moved[0x0800] then

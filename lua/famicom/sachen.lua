@@ -40,8 +40,13 @@ local function port_run(...)
 end
 
 -- The 8259A's R0 picks the CHR at 0x0000-0x07FF alone; on the SA-015 R0
--- holds nothing, and a latch moves all of CHR.
+-- holds nothing, and a latch moves all of CHR. R7 goes first, alone: its
+-- simple mode would put R0 in all four slots. That write also keeps the
+-- probe out of the screen (see dump_identify): other probes write this
+-- port's addresses too (MMC5's 0x5114-0x5117, TXC's 0x4101-0x4104), and
+-- in one command with them R0's move would not show.
 local function sachen_8259a_probe(p)
+    p.send(0x4100, ENDS)
     local moved = p.moves({ 0x0000, 0x1800 }, port_run(4, 0, 0, 0), port_run(0, 1))
     if moved[0x0000] and not moved[0x1800] then
         return { board = 141, evidence = "R0 of the port at 4100 switches the CHR at 0000 alone" }

@@ -11,8 +11,12 @@ local device = require "dump_device"
 -- The PRG bank through the chip (bank 0, then 1, each put on the lines by
 -- a write to 0x8000 of 0, which a latch board takes as bank 0 both times),
 -- else the CHR register at 0x4200, which no board found after the 0x4100
--- boards' probes has.
+-- boards' probes has. After the latch boards' probe: on a latch whose ROM
+-- wins bit 0 (Death Race) a 0 written does not always go in. The chip's registers are cleared first, alone,
+-- which keeps the probe out of the screen (see dump_identify): its writes
+-- to 0x4101-0x4104 and 0x8000 would hide other boards' moves there.
 local function txc_probe(p, facts)
+    p.send(0x4101, { 0x00, 0x00, 0x00, 0x00 })
     local function prg(bank) return { { 0x4101, { 0x00, bank * 0x10, 0x00, 0x00 } }, { 0x8000, { 0 } } } end
     local moved = p.moves({ 0x8000, 0xC000 }, prg(0), prg(1))
     if moved[0x8000] and moved[0xC000] then
@@ -26,7 +30,7 @@ end
 return {
     {
         number = 36, name = "TXC 01-22000-400", maker = "TXC", boards = { "01-22000-400" }, chips = { "05-00002-010" },
-        probe = { order = 285, chr = "rom", test = txc_probe },
+        probe = { order = 305, chr = "rom", test = txc_probe },
         prg = {
             window = 0x8000, size = 0x8000, banks = 4, check = 1,
             select = function(bank)

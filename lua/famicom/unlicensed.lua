@@ -128,12 +128,16 @@ local asder = {
 }
 
 -- The multicarts that latch the address written to. A 0 goes in at each
--- address, which a latch with bus conflicts takes as bank 0 every time.
+-- address, which a latch with bus conflicts takes as bank 0 every time;
+-- after the latch boards' probe, as Death Race's ROM wins bit 0.
 -- A7 set: on Action 52 the next 32 KiB bank (both halves move); on the
 -- Asder board the 16 KiB mode, which leaves 0x8000 and brings bank 0 to
--- 0xC000. A11 then switches the Asder's 32 KiB bank.
+-- 0xC000. A11 then switches the Asder's 32 KiB bank. The first write goes
+-- alone, which keeps the probe out of the screen (see dump_identify):
+-- its writes to 0x8000 would hide other boards' moves there.
 local function address_latch_probe(p)
-    local moved = p.moves({ 0x8000, 0xC000 }, { { 0x8000, { 0 } } }, { { 0x8080, { 0 } } })
+    p.send(0x8000, { 0 })
+    local moved = p.moves({ 0x8000, 0xC000 }, {}, { { 0x8080, { 0 } } })
     if moved[0x8000] and moved[0xC000] then
         return { board = 228, evidence = "a write to 8080 switches 32 KiB: the address is latched" }
     end
@@ -418,7 +422,7 @@ return {
     },
     {
         number = 228, name = "Action 52", maker = "Active Enterprises", mirroring = "mapper",
-        probe = { order = 290, test = address_latch_probe },
+        probe = { order = 310, test = address_latch_probe },
         prg = active_chip(0), more_prg = active_more,
         chr = {
             window = 0x0000, size = 0x2000, banks = 64,

@@ -31,6 +31,7 @@ end
 -- boards' registers there (Sunsoft-4's) in one command with theirs.
 local function r0_at_a000_probe(p)
     p.send(0x8000, { 0 })
+    if not p.moves({ 0x8000 }, { { 0xA000, { 1 } } }, { { 0xA000, { 2 } } })[0x8000] then return nil end
     local moved = p.moves({ 0x8000, 0xA000, 0xC000 }, { { 0xA000, { 1 } } }, { { 0xA000, { 2 } } })
     if not (moved[0x8000] and not moved[0xA000] and not moved[0xC000]) then return nil end
     moved = p.moves({ 0x0000, 0x0800 }, { { 0x8000, { 2 } }, { 0xA000, { 0 } } }, { { 0xA000, { 2 } } })

@@ -40,13 +40,9 @@ local function port_run(...)
 end
 
 -- The 8259A's R0 picks the CHR at 0x0000-0x07FF alone; on the SA-015 R0
--- holds nothing, and a latch moves all of CHR. R7 goes first, alone: its
--- simple mode would put R0 in all four slots. That write also keeps the
--- probe out of the screen (see dump_identify): other probes write this
--- port's addresses too (MMC5's 0x5114-0x5117, TXC's 0x4101-0x4104), and
--- in one command with them R0's move would not show.
+-- holds nothing, and a latch moves all of CHR. R7's simple mode, which
+-- would put R0 in all four slots, is off before the first look.
 local function sachen_8259a_probe(p)
-    p.send(0x4100, ENDS)
     local moved = p.moves({ 0x0000, 0x1800 }, port_run(4, 0, 0, 0), port_run(0, 1))
     if moved[0x0000] and not moved[0x1800] then
         return { board = 141, evidence = "R0 of the port at 4100 switches the CHR at 0000 alone" }
@@ -66,18 +62,13 @@ local function r2_holds(p, value)
     return true
 end
 
--- The SA-015: R5 the PRG bank, R6 the CHR bank; with nothing to switch (32
--- KiB and 8 KiB), its registers read back what was written, which no open
--- bus does for four values in a row.
+-- The SA-015's registers read back what was written, whatever the sizes
+-- (a 32 KiB, 8 KiB cartridge has nothing to switch): two values of
+-- different low bits, which no open bus gives back sixteen times over.
 local function sa015_probe(p)
-    local moved = p.moves({ 0x8000, 0x0000 }, port_run(5, 0, 6, 0, 4, 0), port_run(5, 1, 6, 1))
-    if moved[0x8000] or moved[0x0000] then
-        return { board = 150, evidence = "R5/R6 of the port at 4100 switch banks" }
+    if r2_holds(p, 5) and r2_holds(p, 6) then
+        return { board = 150, evidence = "the registers of the port at 4100 read back what was written" }
     end
-    for _, value in ipairs({ 5, 6, 4, 7 }) do
-        if not r2_holds(p, value) then return nil end
-    end
-    return { board = 150, evidence = "the registers of the port at 4100 read back what was written" }
 end
 
 return {

@@ -18,10 +18,8 @@ local device = require "dump_device"
 local function txc_probe(p, facts)
     p.send(0x4101, { 0x00, 0x00, 0x00, 0x00 })
     local function prg(bank) return { { 0x4101, { 0x00, bank * 0x10, 0x00, 0x00 } }, { 0x8000, { 0 } } } end
-    local moved = p.moves({ 0x8000, 0xC000 }, prg(0), prg(1))
-    if moved[0x8000] and moved[0xC000] then
-        return { board = 36, evidence = "0x4102 and a write to 8000 switch 32 KiB" }
-    end
+    local moved = p.moves({ 0x8000 }, prg(0), prg(1))
+    if moved[0x8000] then return { board = 36, evidence = "0x4102 and a write to 8000 switch 32 KiB" } end
     if not facts.chr_is_rom then return nil end
     moved = p.moves({ 0x0000 }, { { 0x4200, { 0 } } }, { { 0x4200, { 1 } } })
     if moved[0x0000] then return { board = 36, evidence = "0x4200 switches the CHR bank" } end

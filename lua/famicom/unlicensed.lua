@@ -137,7 +137,10 @@ local asder = {
 -- its writes to 0x8000 would hide other boards' moves there.
 local function address_latch_probe(p)
     p.send(0x8000, { 0 })
-    local moved = p.moves({ 0x8000, 0xC000 }, {}, { { 0x8080, { 0 } } })
+    -- 0xC000 moves on both: one slot looked at, on the many cartridges
+    -- that come this far with nothing switched.
+    if not p.moves({ 0xC000 }, {}, { { 0x8080, { 0 } } })[0xC000] then return nil end
+    local moved = p.moves({ 0x8000, 0xC000 }, { { 0x8000, { 0 } } }, { { 0x8080, { 0 } } })
     if moved[0x8000] and moved[0xC000] then
         return { board = 228, evidence = "a write to 8080 switches 32 KiB: the address is latched" }
     end
@@ -380,13 +383,19 @@ local function aa6023_probe(p)
     local moved = p.moves({ 0x8000, 0xA000 }, { { 0x8000, { 6, 1, 0 } } }, { { 0x8000, { 6, 2, 0 } } })
     if not (moved[0x8000] and not moved[0xA000]) then return nil end
     p.send(0xA001, { 0x00 })
-    for _, base in ipairs({ 0x5000, 0x6000 }) do
-        moved = p.moves({ 0x8000, 0xC000 }, { { base, { PRG_A17_OFFSET } } }, { { base, { PRG_A17_OFFSET + 1 } } })
-        if moved[0x8000] and moved[0xC000] then
-            return { board = base == 0x5000 and "MINDKIDS" or "COOLBOY",
-                evidence = string.format("MMC3 registers, and %04X switches the outer PRG bank", base) }
-        end
+    -- Both addresses at once first: the MMC3s that come here are mostly
+    -- plain ones.
+    local function outer(bases, value)
+        local runs = {}
+        for i, base in ipairs(bases) do runs[i] = { base, { PRG_A17_OFFSET + value } } end
+        return runs
     end
+    moved = p.moves({ 0x8000, 0xC000 }, outer({ 0x5000, 0x6000 }, 0), outer({ 0x5000, 0x6000 }, 1))
+    if not (moved[0x8000] and moved[0xC000]) then return nil end
+    moved = p.moves({ 0x8000 }, outer({ 0x5000 }, 0), outer({ 0x5000 }, 1))
+    local base = moved[0x8000] and 0x5000 or 0x6000
+    return { board = base == 0x5000 and "MINDKIDS" or "COOLBOY",
+        evidence = string.format("MMC3 registers, and %04X switches the outer PRG bank", base) }
 end
 
 local function aa6023(submapper, base, name, names)
@@ -422,7 +431,7 @@ return {
     },
     {
         number = 228, name = "Action 52", maker = "Active Enterprises", mirroring = "mapper",
-        probe = { order = 310, test = address_latch_probe },
+        probe = { order = 310, chr = "rom", test = address_latch_probe },
         prg = active_chip(0), more_prg = active_more,
         chr = {
             window = 0x0000, size = 0x2000, banks = 64,

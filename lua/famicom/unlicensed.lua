@@ -373,6 +373,22 @@ local function find_aa6023(board)
         " is 32 KiB.\nAnswer COOLBOY (registers at 0x6000) or MINDKIDS (0x5000) to name it.")
 end
 
+-- The MMC3 multicarts' outer register at 0x6000-0x7FFF, which takes writes
+-- only while the MMC3's RAM is on and writable: 5 moves the PRG on both
+-- (47: bit 0 the 128 KiB block; 37: bit 2 the upper 128 KiB), 1 on 47
+-- alone. The bytes read at 0x6000 with the RAM off are put back first, with
+-- it still off, so that the RAM's own byte is read and put back after.
+-- With one block (47 at 128 KiB) nothing moves: it reads as an MMC3.
+local function mmc3_multicart(p)
+    p.put_back()
+    p.send(0xA001, { 0x80 })
+    if not p.moves({ 0x8000 }, { { 0x6000, { 0 } } }, { { 0x6000, { 5 } } })[0x8000] then return nil end
+    if p.moves({ 0x8000 }, { { 0x6000, { 0 } } }, { { 0x6000, { 1 } } })[0x8000] then
+        return { board = 47, evidence = "MMC3 registers, and 0x6000 bit 0 switches the 128 KiB block" }
+    end
+    return { board = 37, evidence = "MMC3 registers, and 0x6000 bit 2 switches the upper 128 KiB" }
+end
+
 -- The MMC3's R6 first (an AA6023 is one), then register 0 at 0x5000 and at
 -- 0x6000 with the MMC3's PRG RAM off: the AA6023 takes its registers
 -- whatever the RAM does, the MMC3 multicarts with an outer register there
@@ -391,7 +407,7 @@ local function aa6023_probe(p)
         return runs
     end
     moved = p.moves({ 0x8000, 0xC000 }, outer({ 0x5000, 0x6000 }, 0), outer({ 0x5000, 0x6000 }, 1))
-    if not (moved[0x8000] and moved[0xC000]) then return nil end
+    if not (moved[0x8000] and moved[0xC000]) then return mmc3_multicart(p) end
     moved = p.moves({ 0x8000 }, outer({ 0x5000 }, 0), outer({ 0x5000 }, 1))
     local base = moved[0x8000] and 0x5000 or 0x6000
     return { board = base == 0x5000 and "MINDKIDS" or "COOLBOY",

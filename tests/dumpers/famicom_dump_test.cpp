@@ -335,6 +335,8 @@ const Cartridge kCartridges[] = {
     {"sachen_150_128k_chr_64k", 150, 128, 64, false, false, 0, false, "SA-015"},
     {"sachen_141_32k_chr_16k", 141, 32, 16, false, false},
     {"sachen_141_128k_chr_256k", 141, 128, 256, false, false},
+    {"mmc3_multicart_47_256k_chr_256k", 47, 256, 256, false, false},
+    {"mmc3_multicart_37_256k_chr_256k", 37, 256, 256, false, false},
     {"sachen_148_32k_chr_8k", 148, 32, 8, false, false},
     {"sachen_148_64k_chr_64k", 148, 64, 64, false, false, 0, false, "SA-008-A"},
     {"txc_36_32k_chr_16k", 36, 32, 16, false, false},
@@ -361,12 +363,10 @@ const Cartridge kCartridges[] = {
 // these for is accepted as its answer (see found_as in dump_famicom).
 const Cartridge kAnsweredCartridges[] = {
     // Multicarts at the size that fills every outer bank.
+    {"mmc3_multicart_47_128k_chr_128k", 47, 128, 128, false, false},
     {"mmc1a_32k_chr_8k", 155, 32, 8, false, false},
     {"mmc1a_256k_chr_128k_battery", 155, 256, 128, true, false, 0, false, "MMC1A"},
     {"nes_event_256k_ram", 105, 256, 0, false, false, 0, false, "NES-EVENT", 0, 0x2000},
-    {"mmc3_multicart_47_128k_chr_128k", 47, 128, 128, false, false},
-    {"mmc3_multicart_47_256k_chr_256k", 47, 256, 256, false, false},
-    {"mmc3_multicart_37_256k_chr_256k", 37, 256, 256, false, false},
     {"datach_128k", 157, 128, 0, false, false, 0, false, "Datach"},
     {"datach_256k", 157, 256, 0, false, false},
     {"karaoke_studio_128k", 188, 128, 0, false, false},

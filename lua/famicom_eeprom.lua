@@ -21,7 +21,16 @@ local REGISTER, DATA = 0x800D, 0x6000
 local SCL, SDA, LET_GO = 0x20, 0x40, 0x80
 local PER_RUN = 512
 
+-- What the last read left to do (the clock of a bit read brought low
+-- again): it goes out at the head of the next command, not as one of its own.
+local pending = {}
+
 local function send(values)
+    if #pending > 0 then
+        local joined = pending
+        for _, v in ipairs(values) do joined[#joined + 1] = v end
+        values, pending = joined, {}
+    end
     for first = 1, #values, PER_RUN do
         local text = {}
         for i = first, math.min(first + PER_RUN - 1, #values) do
@@ -70,7 +79,7 @@ local function acknowledged(list, value)
     list[#list + 1] = LET_GO + SCL
     send(list)
     local low = not line()
-    send({ LET_GO })
+    pending = { LET_GO }
     return low
 end
 
@@ -94,9 +103,53 @@ local function bytes(count)
     return table.concat(out)
 end
 
+-- Which EEPROM answers, told by read traffic alone, so that no write
+-- transaction reaches a chip whose protocol is not yet known: the 24C02's
+-- write address byte (0xA0) is an X24C01 write at 0x50, and the X24C01's
+-- write bytes reach a 24C02 as device bytes.
+--   0x01 is an X24C01 read at address 0; a 24C02 ignores it, as every byte
+--        whose top bits are not its device code 1010.
+--   0xA1 is a 24C02 read at its current address (an X24C01 would take it as
+--        a read at 0x50, but it has already been ruled out).
+-- A chip that acknowledges is clocked through its byte and let go before
+-- the stop, since a chip still driving SDA low cannot see one. The line must
+-- then read high: a data line stuck low acknowledges everything and is no
+-- EEPROM.
+local function released_after_read()
+    local list = {}
+    for _ = 1, 8 do
+        list[#list + 1] = LET_GO
+        list[#list + 1] = LET_GO + SCL
+    end
+    for _, v in ipairs({ LET_GO, SDA, SDA + SCL, SDA }) do list[#list + 1] = v end
+    stop(list)
+    list[#list + 1] = LET_GO
+    send(list)
+    return line()
+end
+
+local PROBES = { { byte = 0x01, chip = "X24C01" }, { byte = 0xA1, chip = "24C02" } }
+
+function eeprom.identify()
+    local list = {}
+    local found
+    for _, probe in ipairs(PROBES) do
+        start(list)
+        if acknowledged(list, probe.byte) then
+            found = released_after_read() and probe.chip or nil
+            break
+        end
+        list = {}
+        stop(list)
+    end
+    if not found then send(list) end
+    device.forget()
+    return found
+end
+
 local CHIPS = {
     ["24C02"] = {
-        size = 256, page = 8,
+        size = 256, page = 8, described = "a 24C02 (mapper 16, LZ93D50)", answer = "LZ93D50",
         -- Points the EEPROM at address and, for reading, turns round.
         open = function(address, reading)
             local list = {}
@@ -113,7 +166,7 @@ local CHIPS = {
         end,
     },
     X24C01 = {
-        size = 128, page = 4,
+        size = 128, page = 4, described = "an X24C01 (mapper 159)", answer = "159",
         open = function(address, reading)
             local list = {}
             start(list)
@@ -138,19 +191,30 @@ local function no_eeprom(name)
     read.stop(string.format("No %s EEPROM answers (Bandai LZ93D50 boards keep their saves in one).", name))
 end
 
--- Whether the EEPROM answers: its first byte asked for, and let go.
+-- Whether the EEPROM that answers is the one named.
 function eeprom.answers(name)
-    local chip = CHIPS[name]
-    local found = chip.open(0, true)
-    if found then bytes(1) end
-    device.forget()
-    return found
+    return eeprom.identify() == name
+end
+
+-- Stops unless the EEPROM that answers is the one named: the other chip
+-- takes this one's traffic as writes.
+local function make_sure(name)
+    local found = eeprom.identify()
+    if found == name then return end
+    if not found then no_eeprom(name) end
+    read.stop(string.format("The EEPROM that answers is %s, not %s: answer %s for this board." ..
+        " Nothing was written to it.", CHIPS[found].described, CHIPS[name].described, CHIPS[found].answer))
 end
 
 -- The read and write of sram.lua for the board's EEPROM.
 function eeprom.chip(name)
     local chip = CHIPS[name]
+    local known = false
     local function whole()
+        if not known then
+            make_sure(name)
+            known = true
+        end
         if not open_waiting(chip, 0, true) then no_eeprom(name) end
         return bytes(chip.size)
     end
@@ -175,6 +239,10 @@ function eeprom.chip(name)
         end,
         -- Page by page; the read after tells whether it took.
         write = function(hex)
+            if not known then
+                make_sure(name)
+                known = true
+            end
             for at = 0, chip.size - 1, chip.page do
                 if not open_waiting(chip, at, false) then no_eeprom(name) end
                 local list = {}

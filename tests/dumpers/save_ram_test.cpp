@@ -250,3 +250,62 @@ INSTANTIATE_TEST_SUITE_P(Answers, SaveRefused, ::testing::ValuesIn(kRefusals),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+struct EepromMismatch {
+    const char* name;
+    int mapper;                // the cartridge's: 16 holds a 24C02, 159 an X24C01
+    size_t size;               // the EEPROM's bytes
+    const char* right;         // the answer for its chip
+    const char* wrong;         // an answer for the other chip
+    const char* message;
+};
+
+class EepromOfTheOtherKind : public ::testing::TestWithParam<EepromMismatch> {};
+
+// Each chip takes the other's traffic as writes (0xA0 is an X24C01 write at
+// 0x50; X24C01 address bytes reach a 24C02 as device bytes). Named as the
+// other chip, in a backup, a restore and a dump, the board is refused and
+// the EEPROM holds the same bytes, compared whole.
+TEST_P(EepromOfTheOtherKind, IsRefusedAndLeftByteForByte) {
+    REQUIRE_FUSE();
+    const EepromMismatch& e = GetParam();
+    DevsimMount mount(devsim_test::make_ines(e.mapper, 128, 128, true), "cart.nes");
+    ASSERT_TRUE(mount.ok()) << mount.error();
+    copy_scripts(mount);
+    const std::vector<uint8_t> save = a_save(e.size);
+    devsim_test::write_bytes(mount.work() + "/in.sav", save);
+    // A save of the size the wrong answer expects, so the restore gets as far as the EEPROM.
+    devsim_test::write_bytes(mount.work() + "/other.sav", a_save(e.size == 0x80 ? 0x100 : 0x80));
+    const std::string right = std::string(" ") + e.right;
+    const std::string wrong = std::string(" ") + e.wrong;
+
+    const std::string out = run_session(*linux_program(), mount,
+                                        dump_command("sram.lua", "restore in.sav" + right) +
+                                            dump_command("sram.lua", "backup wrong.sav" + wrong) +
+                                            dump_command("sram.lua", "restore other.sav" + wrong) +
+                                            dump_command("nes.lua", std::string(e.wrong) + " game.nes") +
+                                            dump_command("sram.lua", "backup out.sav" + right));
+
+    EXPECT_NE(out.find(e.message), std::string::npos) << out;
+    EXPECT_FALSE(work_file(mount, "wrong.sav")) << out;
+    const auto backup = work_file(mount, "out.sav");
+    ASSERT_TRUE(backup) << out;
+    EXPECT_TRUE(*backup == save) << out;
+}
+
+const EepromMismatch kEepromMismatches[] = {
+    {"x24c01_named_24c02", 159, 0x80, "159", "LZ93D50",
+     "The EEPROM that answers is an X24C01 (mapper 159), not a 24C02 (mapper 16, LZ93D50): answer 159 for this"
+     " board. Nothing was written to it."},
+    {"x24c01_named_16", 159, 0x80, "159", "16", "answer 159 for this board"},
+    {"24c02_named_x24c01", 16, 0x100, "LZ93D50", "159",
+     "The EEPROM that answers is a 24C02 (mapper 16, LZ93D50), not an X24C01 (mapper 159): answer LZ93D50 for"
+     " this board. Nothing was written to it."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Chips, EepromOfTheOtherKind, ::testing::ValuesIn(kEepromMismatches),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

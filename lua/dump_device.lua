@@ -6,9 +6,15 @@
 -- It also remembers what the board's registers were last sent, so that a
 -- bank already switched in is not switched in again.
 
+local caldrin = require "caldrin"
+
 local device = {}
 
 local reads, bytes, commands = 0, 0, 0
+
+device.NOT_TAKEN = "The dumper did not take the command: is it write-protected or mounted read-only?"
+device.GONE = "The command did not reach the dumper: the device stopped answering.\n" ..
+    "Is the dumper still connected, with the cartridge in it?"
 local remembered = {}
 
 -- A dump starts from nothing known: the counts at zero and no register
@@ -50,7 +56,9 @@ local digits = {}
 for value = 0, 255 do digits[value] = string.format("%02X", value) end
 
 -- One command: the values written to consecutive addresses from address,
--- as one run of sectors. values is a list of bytes or hex text.
+-- as one run of sectors. values is a list of bytes or hex text. A command
+-- that does not reach the device stops the run: whatever the script does
+-- next would rest on a write that never happened.
 function device.write(address, values)
     if type(values) == "table" then
         local text = {}
@@ -59,6 +67,14 @@ function device.write(address, values)
     end
     fd_CpuWriteAscii(address, values)
     commands = commands + 1
+    if not caldrin.last_write_arrived() then
+        device.forget()
+        -- A dumper that was pulled out takes no command either: one read
+        -- tells the two apart.
+        local gone = #counted_read(0, 1) == 0
+        -- read.stop's form; dump_read needs this module, not the reverse.
+        error({ stop = gone and device.GONE or device.NOT_TAKEN }, 0)
+    end
 end
 
 -- Sends a run to a register unless the register already holds it, and

@@ -19,6 +19,11 @@ constexpr uint32_t kProbeSize = sizeof kRamTestPattern;
 constexpr int32_t kVideoRomProbe = 0x0000;
 constexpr int32_t kRamProbe = 0x6000;
 
+// Whether the last write of a script function reached the device whole.
+// The scripts cannot tell from what a write returns (the fd_ functions
+// return nothing), and a dumper mounted read-only takes no command at all.
+bool last_write_arrived_whole = true;
+
 // Writes the bytes at address and reads them back into seen.
 bool keeps(int32_t address, const uint8_t* bytes, uint8_t* seen) {
     std::memset(seen, 0, kProbeSize);
@@ -99,7 +104,7 @@ int write_byte(lua_State* L) {
     const int32_t address = check_script_integer(L, 1);
     const int32_t value = check_script_integer(L, 2);
     const uint8_t cell = static_cast<uint8_t>(value);
-    write_memory(address, &cell, 1);
+    last_write_arrived_whole = write_arrived(write_memory(address, &cell, 1), 1);
     return 0;
 }
 
@@ -114,8 +119,13 @@ int write_block(lua_State* L) {
                   2, "length out of range");
     uint32_t count = kScriptDataBufferSize;
     hex_decode(text, ScriptDataBuffer, &count);
-    write_memory(address, ScriptDataBuffer, count);
+    last_write_arrived_whole = write_arrived(write_memory(address, ScriptDataBuffer, count), count);
     return 0;
+}
+
+int last_write_arrived(lua_State* L) {
+    lua_pushboolean(L, last_write_arrived_whole);
+    return 1;
 }
 
 }  // namespace fd

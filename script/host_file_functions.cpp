@@ -67,6 +67,16 @@ int list_folder(lua_State* L) {
     return 1;
 }
 
+int file_kind(lua_State* L) {
+    const char* name = luaL_checklstring(L, 1, nullptr);
+    std::string final_name;
+    const platform::PathKind kind = platform::path_kind(name, final_name);
+    static const char* const kNames[] = {"none", "file", "folder", "other"};
+    lua_pushstring(L, kNames[static_cast<int>(kind)]);
+    lua_pushlstring(L, final_name.data(), final_name.size());
+    return 2;
+}
+
 int delete_file(lua_State* L) {
     const char* name = luaL_checklstring(L, 1, nullptr);
     push_script_integer(L, platform::delete_file(name) ? 1 : 0);

@@ -15,6 +15,9 @@ int read_byte(lua_State* L);
 int read_block(lua_State* L);
 int write_byte(lua_State* L);
 int write_block(lua_State* L);
+// require "caldrin".last_write_arrived(): whether the last write function
+// call's command run reached the device whole (true before any write).
+int last_write_arrived(lua_State* L);
 
 // Host files and folders.
 int write_file(lua_State* L);
@@ -23,6 +26,10 @@ int make_folder(lua_State* L);
 int delete_file(lua_State* L);
 int file_exists(lua_State* L);
 int list_folder(lua_State* L);
+// require "caldrin".file_kind(name): "none", "file", "folder" or "other" for
+// what name stands for once links are followed, and the name of what the
+// links lead to.
+int file_kind(lua_State* L);
 
 int nes_header(lua_State* L);
 

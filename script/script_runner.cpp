@@ -9,6 +9,7 @@
 #include "module_search.h"
 #include "script_file_loader.h"
 #include "script_functions.h"
+#include "script_interrupt.h"
 #include "script_search.h"
 #include "script_texts.h"
 
@@ -61,6 +62,9 @@ static_assert(sizeof kScriptFunctions / sizeof kScriptFunctions[0] == 28 + 1,
 // functions it was written for: require "caldrin".
 constexpr luaL_Reg kHostLibrary[] = {
     {"list_folder", fd::list_folder},
+    {"file_kind", fd::file_kind},
+    {"last_write_arrived", fd::last_write_arrived},
+    {"interrupted", fd::interrupted},
     {nullptr, nullptr},
 };
 
@@ -110,7 +114,11 @@ int run_script(const char* file_name) {
     set_module_search(script_state);
     flush_output_before_reads(script_state);
     register_script_functions();
-    const int result = execute_script_file(find_script_file(file_name).c_str());
+    int result;
+    {
+        ScriptInterruptWatch watch(script_state);
+        result = execute_script_file(find_script_file(file_name).c_str());
+    }
     // Closing releases all the script held: its open files, its modules and
     // its globals, none of which the next run may see.
     lua_close(script_state);

@@ -25,7 +25,7 @@ std::set<std::string> files_beside_the_scripts(const DevsimMount& mount) {
     return names;
 }
 
-enum class Cart { mmc1_battery, mmc1_no_ram, hucard };
+enum class Cart { mmc1_battery, mmc1_no_ram, hucard, hucard_banked };
 
 struct Failure {
     const char* name;
@@ -36,6 +36,7 @@ struct Failure {
     const char* file;     // the file the run would write
     bool older;           // a file of that name is there before the run
     const char* message;  // part of what the script says
+    bool read_only = false;  // the dumper takes no command
 };
 
 class FailedRun : public ::testing::TestWithParam<Failure> {};
@@ -45,8 +46,9 @@ TEST_P(FailedRun, SaysSoAndKeepsTheOlderFile) {
     const Failure& f = GetParam();
     std::vector<std::string> options;
     if (f.reads >= 0) options = {"--eject-after", std::to_string(f.reads)};
-    const bool hucard = f.cart == Cart::hucard;
-    DevsimMount mount(hucard ? devsim_test::make_hucard(384)
+    if (f.read_only) options.push_back("--read-only");
+    const bool hucard = f.cart == Cart::hucard || f.cart == Cart::hucard_banked;
+    DevsimMount mount(hucard ? devsim_test::make_hucard(f.cart == Cart::hucard ? 384 : 2560)
                              : devsim_test::make_ines(1, 256, 128, f.cart == Cart::mmc1_battery),
                       hucard ? "card.pce" : "cart.nes", options);
     ASSERT_TRUE(mount.ok()) << mount.error();
@@ -70,6 +72,7 @@ TEST_P(FailedRun, SaysSoAndKeepsTheOlderFile) {
 }
 
 const char kGone[] = "the device stopped answering";
+const char kNotTaken[] = "The dumper did not take the command: is it write-protected or mounted read-only?\n";
 
 const Failure kFailures[] = {
     {"famicom_during_the_ram_tests", Cart::mmc1_battery, 3, "nes.lua", "1 game.nes", "game.nes", true, kGone},
@@ -81,6 +84,14 @@ const Failure kFailures[] = {
     {"backup_during_the_ram_test", Cart::mmc1_battery, 5, "sram.lua", "backup game.sav 1", "game.sav", true, kGone},
     {"backup_without_ram", Cart::mmc1_no_ram, -1, "sram.lua", "backup game.sav 1", "game.sav", true,
      "No RAM answers at 6000"},
+    // Writes that never reach the device: the run stops at the first one
+    // rather than take what it reads after for what the write made.
+    {"famicom_on_a_read_only_dumper", Cart::mmc1_battery, -1, "nes.lua", "1 game.nes", "game.nes", true, kNotTaken,
+     true},
+    {"banked_hucard_on_a_read_only_dumper", Cart::hucard_banked, -1, "pce.lua", "game.pce", "game.pce", true,
+     kNotTaken, true},
+    {"backup_on_a_read_only_dumper", Cart::mmc1_battery, -1, "sram.lua", "backup game.sav 1", "game.sav", true,
+     kNotTaken, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Points, FailedRun, ::testing::ValuesIn(kFailures),

@@ -43,6 +43,7 @@ end
 local function dump(answer)
     local clock = console.clock()
     local name, board = answer.file, answer.board
+    ram.keep_beside(name)
 
     -- What memories the board carries, before any bank is touched.
     if board.ram_on then board.ram_on() end

@@ -16,6 +16,8 @@ local file = require "dump_file"
 local console = require "dump_console"
 local device = require "dump_device"
 local ram = require "dump_ram"
+local question = require "dump_question"
+local bytes_crc = require "dump_crc32_bytes"
 
 -- Where the RAM shows and the bytes of one bank.
 local function where(board)
@@ -63,13 +65,14 @@ local function ram_on(board, held)
     return ram.banks(board, held)
 end
 
-local function backup(board, name)
-    local clock = console.clock()
+-- The save as the cartridge holds it, read as a backup reads it: bank 0
+-- before anything is written, so the tests only put back what they write;
+-- every block seen twice alike. Returns the banks, the hex texts (the RAM
+-- banks, then the chip's own RAM) and their CRC-32.
+local function read_save(board)
     local at, size = where(board)
     if board.ram_on then board.ram_on() end
     ram.select(board, 0)
-    -- Bank 0 is read before anything is written, so the file holds the save
-    -- as it was; the tests then put back what they write.
     local first, first_crc = read.at(ram.bank_name(0), at, size)
     local banks = ram_on(board, first:sub(1, 20))
     local texts = {}
@@ -90,6 +93,13 @@ local function backup(board, name)
         crc32.add(crc, chip_crc, chip_size(board))
     end
     if board.ram_off then board.ram_off() end
+    return banks, texts, crc
+end
+
+local function backup(board, name)
+    local clock = console.clock()
+    local size = board.ram_bank_size
+    local banks, texts, crc = read_save(board)
     local written = file.replace(name, texts)
     return {
         { "Backed up", string.format("%s to %s, %d bytes", what(board, banks), name, written) },
@@ -102,52 +112,104 @@ local function article(kib)
     return (kib == 8 or kib == 80) and "an" or "a"
 end
 
-local function restore(board, name)
-    local clock = console.clock()
-    local at, size = where(board)
-    local length = fd_ReadFile(name, 0, 1)
-    if length == -1 then read.stop("Cannot open " .. name .. ".") end
-    if board.ram_on then board.ram_on() end
-    local banks = ram_on(board)
-    local total = size * #banks + chip_size(board)
+-- The file's bytes as hex, when it is a save of total bytes.
+local function save_file(name, total)
     local whole, hex = fd_ReadFile(name, 0, total)
     if whole ~= 2 * total or fd_ReadFile(name, total, 1) ~= 0 then
         local kib = total / 1024
         if total % 1024 ~= 0 then read.stop(string.format("%s is not a save of %d bytes.", name, total)) end
         read.stop(string.format("%s is not %s %d KiB save (%d bytes).", name, article(kib), kib, total))
     end
-    local crc = crc32.new()
+    return hex
+end
+
+-- What the cartridge holds after a restore that stopped at part number
+-- stopped of parts (1-based): the ones before are the file's, the one it
+-- stopped in may be either, the ones after are the older save's.
+local function half_way(parts, stopped, name, copy)
+    local lines = {}
+    for i, part in ipairs(parts) do
+        local holds = i < stopped and "holds " .. name .. "'s bytes" or i == stopped and
+            "may hold some of each, " .. name .. "'s and the older save's" or "holds the older save, as it was"
+        lines[#lines + 1] = string.format("  %s %s", part, holds)
+    end
+    return string.format("The restore stopped part way; the cartridge now:\n%s\n" ..
+        "The save it held before is in %s: restore that when the dumper answers again.",
+        table.concat(lines, "\n"), copy)
+end
+
+local function restore(board, name)
+    local clock = console.clock()
+    local at, size = where(board)
+    local length = fd_ReadFile(name, 0, 1)
+    if length == -1 then read.stop("Cannot open " .. name .. ".") end
+    local banks, texts, crc = read_save(board)
+    local total = size * #banks + chip_size(board)
+    local hex = save_file(name, total)
+    local held = table.concat(texts)
+    local file_crc = crc32.hex(bytes_crc.of(read.bytes(hex)))
+    if held == hex then
+        return {
+            { "Restored", string.format("nothing: %s already holds %s", what(board, banks), name) },
+            { "CRC-32", crc32.hex(crc.value) },
+            { "Time", console.speed(total, clock()) },
+        }
+    end
+    local copy = file.free_name(file.stem(name) .. ".before-restore-" .. os.date("%Y%m%d-%H%M%S"), ".sav")
+    file.replace(copy, texts)
+    console.report({
+        { "On the cartridge", string.format("CRC-32 %s, kept in %s", crc32.hex(crc.value), copy) },
+        { name, string.format("CRC-32 %s", file_crc) },
+    })
+    if not question.yes(string.format("Write %s over the save on the cartridge?", name)) then
+        return {
+            { "Restored", string.format("nothing: %s keeps its save (also in %s)", what(board, banks), copy) },
+        }
+    end
+    local parts = {}
+    for _, bank in ipairs(banks) do
+        parts[#parts + 1] = #banks > 1 and ram.bank_name(bank) or string.format("battery RAM at %04X", at)
+    end
+    if chip_size(board) > 0 then parts[#parts + 1] = board.ram.chip.what end
+    local function stop_at(part, why)
+        if board.ram_off then read.catch(board.ram_off) end
+        read.stop(why .. "\n" .. half_way(parts, part, name, copy))
+    end
+    if board.ram_on then board.ram_on() end
     for i, bank in ipairs(banks) do
         local part = hex:sub((i - 1) * 2 * size + 1, i * 2 * size)
-        ram.select(board, bank)
-        device.write(at, part)
-        local back, bank_crc = read.back(ram.bank_name(bank), at, part)
-        if back ~= part then
-            local first = 1
-            while back:sub(first, first + 1) == part:sub(first, first + 1) do first = first + 2 end
-            if board.ram_off then board.ram_off() end
-            read.stop(string.format("The RAM does not read back as %s: the first difference is at %04X%s" ..
-                " (%s written, %s read). Try again; the RAM holds a mix of old and new now.", name,
-                at + (first - 1) / 2, #banks > 1 and string.format(" in bank %d", bank) or "",
-                part:sub(first, first + 1), back:sub(first, first + 1)))
-        end
-        crc32.add(crc, bank_crc, size)
+        local ok, why = read.catch(function()
+            ram.select(board, bank)
+            device.write(at, part)
+            local back = read.back(ram.bank_name(bank), at, part)
+            if back ~= part then
+                local first = 1
+                while back:sub(first, first + 1) == part:sub(first, first + 1) do first = first + 2 end
+                read.stop(string.format("The RAM does not read back as %s: the first difference is at %04X%s" ..
+                    " (%s written, %s read).", name, at + (first - 1) / 2,
+                    #banks > 1 and string.format(" in bank %d", bank) or "",
+                    part:sub(first, first + 1), back:sub(first, first + 1)))
+            end
+        end)
+        if not ok then stop_at(i, why) end
     end
     if chip_size(board) > 0 then
         local chip = board.ram.chip
         local part = hex:sub(2 * size * #banks + 1)
-        chip.write(part)
-        local back, chip_crc = chip.read(part)
-        if back ~= part then
-            if board.ram_off then board.ram_off() end
-            read.stop(string.format("The %s does not read back as %s wrote it. Try again.", chip.what, name))
-        end
-        crc32.add(crc, chip_crc, chip.size)
+        local ok, why = read.catch(function()
+            chip.write(part)
+            local back = chip.read(part)
+            if back ~= part then
+                read.stop(string.format("The %s does not read back as %s wrote it.", chip.what, name))
+            end
+        end)
+        if not ok then stop_at(#parts, why) end
     end
     if board.ram_off then board.ram_off() end
     return {
         { "Restored", string.format("%s from %s, read back the same", what(board, banks), name) },
-        { "CRC-32", crc32.hex(crc.value) },
+        { "CRC-32", file_crc },
+        { "Before", string.format("CRC-32 %s, kept in %s", crc32.hex(crc.value), copy) },
         { "Time", console.speed(total, clock()) },
     }
 end
@@ -183,6 +245,7 @@ console.run({
     stopped = "",
     file = function(answer) return answer.action == "backup" and answer.file or nil end,
     body = function(answer)
+        ram.keep_beside(answer.file)
         if answer.action == "backup" then return backup(answer.board, answer.file) end
         return restore(answer.board, answer.file)
     end,

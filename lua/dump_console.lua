@@ -5,28 +5,13 @@
 local device = require "dump_device"
 local file = require "dump_file"
 local read = require "dump_read"
+local question = require "dump_question"
 
 local console = {}
 
 -- Prints the question and returns the words of the answer, or nil at the
--- end of the input. A word in double quotes may hold blanks.
-function console.ask(question)
-    io.write(question)
-    io.flush()
-    local line = io.read("*l")
-    if not line then return nil end
-    local words = {}
-    local rest = line:gsub("\r", "")
-    while true do
-        rest = rest:gsub("^%s+", "")
-        if rest == "" then break end
-        local word, after = rest:match('^"([^"]*)"?(.*)$')
-        if not word then word, after = rest:match("^(%S+)(.*)$") end
-        words[#words + 1] = word
-        rest = after
-    end
-    return words
-end
+-- end of the input (see dump_question).
+console.ask = question.ask
 
 -- The progress line: each call replaces the text shown before.
 local shown = 0
@@ -47,6 +32,8 @@ function console.clear_progress()
         shown = 0
     end
 end
+
+question.before = console.clear_progress
 
 -- Ends the progress line, keeping it: it shows how far the work got.
 function console.end_progress()

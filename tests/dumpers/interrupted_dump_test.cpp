@@ -75,7 +75,7 @@ const char kGone[] = "the device stopped answering";
 const char kNotTaken[] = "The dumper did not take the command: is it write-protected or mounted read-only?\n";
 
 const Failure kFailures[] = {
-    {"famicom_during_the_ram_tests", Cart::mmc1_battery, 3, "nes.lua", "1 game.nes", "game.nes", true, kGone},
+    {"famicom_before_the_ram_tests", Cart::mmc1_battery, 2, "nes.lua", "1 game.nes", "game.nes", true, kGone},
     {"famicom_among_the_prg_banks", Cart::mmc1_battery, 20, "nes.lua", "1 game.nes", "game.nes", true, kGone},
     {"famicom_among_the_chr_banks", Cart::mmc1_battery, 45, "nes.lua", "1 game.nes", "game.nes", true, kGone},
     {"famicom_without_an_older_image", Cart::mmc1_battery, 20, "nes.lua", "1 game.nes", "game.nes", false, kGone},

@@ -13,6 +13,11 @@ using devsim_test::DevsimMount;
 
 namespace {
 
+// A restore answered y at its question.
+std::string restore_command(const std::string& answer) {
+    return dump_command("sram.lua", "restore " + answer) + "y\n";
+}
+
 // A save with no run of equal bytes, so a shifted or partial copy shows.
 std::vector<uint8_t> a_save(size_t size = 0x2000) {
     std::vector<uint8_t> save(size);
@@ -60,7 +65,7 @@ TEST_P(SaveRoundTrip, SaveGoesInSurvivesADumpAndComesBackOut) {
     const std::string m = std::string(" ") + b.answer;
 
     const std::string out = run_session(*linux_program(), mount,
-                                        dump_command("sram.lua", "restore in.sav" + m) +
+                                        restore_command("in.sav" + m) +
                                             dump_command("nes.lua", std::string(b.answer) + " game.nes") +
                                             dump_command("sram.lua", "backup out.sav" + m));
 
@@ -128,7 +133,7 @@ TEST(SaveRam, BankedRamRefusesASaveOfOneBank) {
     devsim_test::write_bytes(mount.work() + "/short.sav", a_save(0x2000));
 
     const std::string out = run_session(*linux_program(), mount,
-                                        dump_command("sram.lua", "restore in.sav SXROM") +
+                                        restore_command("in.sav SXROM") +
                                             dump_command("sram.lua", "restore short.sav SXROM") +
                                             dump_command("sram.lua", "backup out.sav SXROM"));
 
@@ -152,7 +157,7 @@ TEST(SaveRam, Namco163ChipRamAloneRoundTrips) {
     devsim_test::write_bytes(mount.work() + "/in.sav", save);
 
     const std::string out = run_session(*linux_program(), mount,
-                                        dump_command("sram.lua", "restore in.sav 163") +
+                                        restore_command("in.sav 163") +
                                             dump_command("nes.lua", "163 game.nes") +
                                             dump_command("sram.lua", "backup out.sav 163"));
 
@@ -225,7 +230,7 @@ TEST_P(SaveRefused, RamAndFilesStayAsTheyWere) {
     if (!r.file.empty()) devsim_test::write_bytes(mount.work() + "/in.sav", r.file);
 
     const std::string out = run_session(*linux_program(), mount,
-                                        dump_command("sram.lua", "restore keep.sav 4") +
+                                        restore_command("keep.sav 4") +
                                             dump_command("sram.lua", r.answer) +
                                             dump_command("sram.lua", "backup after.sav 4"));
 
@@ -282,7 +287,7 @@ TEST_P(EepromOfTheOtherKind, IsRefusedAndLeftByteForByte) {
     const std::string wrong = std::string(" ") + e.wrong;
 
     const std::string out = run_session(*linux_program(), mount,
-                                        dump_command("sram.lua", "restore in.sav" + right) +
+                                        restore_command("in.sav" + right) +
                                             dump_command("sram.lua", "backup wrong.sav" + wrong) +
                                             dump_command("sram.lua", "restore other.sav" + wrong) +
                                             dump_command("nes.lua", std::string(e.wrong) + " game.nes") +

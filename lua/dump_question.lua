@@ -1,0 +1,42 @@
+-- Questions on the console. A module of its own so that the file and RAM
+-- modules, which the console's run needs, can ask too.
+
+local question = {}
+
+-- Set by the console: takes a progress line away before a question shows.
+question.before = nil
+
+-- Prints the question and returns the words of the answer, or nil at the
+-- end of the input. A word in double quotes may hold blanks.
+function question.ask(text)
+    if question.before then question.before() end
+    io.write(text)
+    io.flush()
+    local line = io.read("*l")
+    if not line then return nil end
+    local words = {}
+    local rest = line:gsub("\r", "")
+    while true do
+        rest = rest:gsub("^%s+", "")
+        if rest == "" then break end
+        local word, after = rest:match('^"([^"]*)"?(.*)$')
+        if not word then word, after = rest:match("^(%S+)(.*)$") end
+        words[#words + 1] = word
+        rest = after
+    end
+    return words
+end
+
+-- "... [y/n] ": true for y alone; no, anything else and the end of the
+-- input are false, and the second result says which it was.
+function question.yes(text)
+    local words = question.ask(text .. " [y/n] ")
+    if not words then
+        -- The answer's line never came: the next output starts a line of its own.
+        io.write("\n")
+        return false, "no answer"
+    end
+    return #words == 1 and words[1]:lower() == "y", "answered " .. (words[1] or "nothing")
+end
+
+return question

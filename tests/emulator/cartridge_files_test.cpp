@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "model/load_cartridge.h"
+#include "model/memory_sizes.h"
 #include "test_images.h"
 
 using namespace devsim;
@@ -97,7 +98,6 @@ TEST(CartridgeFiles, HeaderDetails) {
 }
 
 TEST(CartridgeFiles, RamSizesFromTheHeaderOrTheBoard) {
-    constexpr uint32_t k1K = 0x400, k8K = 0x2000, k32K = 0x8000;
     CartridgeChoice with_option;
     with_option.prg_ram = true;
     struct Case {

@@ -9,7 +9,6 @@ using namespace devsim;
 using namespace devsim_test;
 
 namespace {
-constexpr uint32_t k1K = 0x400, k8K = 0x2000, k16K = 0x4000;
 
 // The master's side of the EEPROM's two lines, through register 0xD (bit 5
 // SCL, bit 6 SDA, bit 7 releases SDA) and bit 4 of 0x6000.

@@ -10,6 +10,7 @@
 
 #include "model/famicom/famicom_cartridge.h"
 #include "model/load_cartridge.h"
+#include "model/memory_sizes.h"
 #include "test_images.h"
 
 namespace devsim_test {

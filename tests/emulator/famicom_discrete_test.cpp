@@ -10,10 +10,6 @@
 using namespace devsim;
 using namespace devsim_test;
 
-namespace {
-constexpr uint32_t k4K = 0x1000, k8K = 0x2000, k16K = 0x4000, k32K = 0x8000;
-}
-
 TEST(FamicomDiscrete, ColorDreamsAndGxromPickPrgAndChrFromOneLatch) {
     auto cd = cart(11, 128, 128);
     run_steps(*cd, {

@@ -7,10 +7,6 @@
 using namespace devsim;
 using namespace devsim_test;
 
-namespace {
-constexpr uint32_t k1K = 0x400, k2K = 0x800, k8K = 0x2000, k16K = 0x4000, k32K = 0x8000;
-}  // namespace
-
 TEST(FamicomIrem, G101AndH3001) {
     struct Case {
         int mapper;

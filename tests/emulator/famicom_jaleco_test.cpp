@@ -8,10 +8,6 @@
 using namespace devsim;
 using namespace devsim_test;
 
-namespace {
-constexpr uint32_t k1K = 0x400, k8K = 0x2000, k16K = 0x4000, k32K = 0x8000;
-}  // namespace
-
 TEST(FamicomSs88006, NibblePairsRamAndMirroring) {
     auto c = cart_from(make_nes2(18, 512, 256, {0, 0, 0x2000}));
     run_steps(*c, {{"PRG pairs, low nibble first",

@@ -10,7 +10,6 @@ using namespace devsim_test;
 
 namespace {
 
-constexpr uint32_t k1K = 0x400, k2K = 0x800, k4K = 0x1000, k8K = 0x2000, k16K = 0x4000;
 
 struct Vrc24Board {
     int mapper;

@@ -7,10 +7,6 @@
 using namespace devsim;
 using namespace devsim_test;
 
-namespace {
-constexpr uint32_t k1K = 0x400, k8K = 0x2000;
-}  // namespace
-
 TEST(FamicomNamco163, BanksChrSourcesAndNametables) {
     auto c = cart(19, 256, 256);
     run_steps(*c, {

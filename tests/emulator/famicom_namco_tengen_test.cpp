@@ -10,7 +10,6 @@ using namespace devsim_test;
 
 namespace {
 
-constexpr uint32_t k1K = 0x400, k2K = 0x800, k8K = 0x2000, k16K = 0x4000, k32K = 0x8000;
 
 std::vector<std::pair<uint16_t, uint8_t>> bank(uint8_t reg, uint8_t value, uint8_t select_bits = 0) {
     return {{0x8000, static_cast<uint8_t>(reg | select_bits)}, {0x8001, value}};

@@ -10,7 +10,6 @@ using namespace devsim_test;
 
 namespace {
 
-constexpr uint32_t k1K = 0x400, k2K = 0x800, k4K = 0x1000, k8K = 0x2000, k16K = 0x4000, k32K = 0x8000;
 
 void mmc3_set(CartridgeModel& c, uint8_t reg, uint8_t value, uint8_t mode_bits = 0) {
     c.write(0x8000, static_cast<uint8_t>(reg | mode_bits));

@@ -10,7 +10,6 @@ using namespace devsim_test;
 
 namespace {
 
-constexpr uint32_t k1K = 0x400, k2K = 0x800, k4K = 0x1000, k8K = 0x2000, k16K = 0x4000;
 
 std::vector<std::pair<uint16_t, uint8_t>> command(uint8_t number, uint8_t parameter) {
     return {{0x8000, number}, {0xA000, parameter}};

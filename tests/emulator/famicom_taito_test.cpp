@@ -8,10 +8,6 @@
 using namespace devsim;
 using namespace devsim_test;
 
-namespace {
-constexpr uint32_t k1K = 0x400, k2K = 0x800, k8K = 0x2000, k16K = 0x4000;
-}  // namespace
-
 TEST(FamicomTaitoTc0190, BanksAndWhereMirroringLives) {
     for (int mapper : {33, 48}) {
         SCOPED_TRACE(mapper);

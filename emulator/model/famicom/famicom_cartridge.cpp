@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 namespace devsim {
 
@@ -89,13 +90,10 @@ std::unique_ptr<FamicomCartridge> make_famicom_cartridge(const InesImage& image,
     memory.submapper = image.submapper;
     const MapperInfo* board = find_mapper(image.mapper, memory);
     if (board == nullptr) {
+        std::set<uint16_t> numbers;
+        for (const MapperInfo& info : mapper_table()) numbers.insert(info.number);
         std::string known;
-        uint16_t last = 0xFFFF;
-        for (const MapperInfo& info : mapper_table()) {
-            if (info.number == last) continue;
-            known += (known.empty() ? "" : ", ") + std::to_string(info.number);
-            last = info.number;
-        }
+        for (uint16_t number : numbers) known += (known.empty() ? "" : ", ") + std::to_string(number);
         error = "mapper " + std::to_string(image.mapper) + " is not emulated (known mappers: " + known + ")";
         return nullptr;
     }

@@ -4,6 +4,7 @@
 // ROM's byte at the written address is ANDed in first (see PagedMapper).
 
 #include "model/famicom/paged_mapper.h"
+#include "model/memory_sizes.h"
 
 namespace devsim {
 
@@ -35,12 +36,5 @@ protected:
 private:
     uint8_t latch_ = 0;
 };
-
-constexpr uint32_t k1K = 0x400;
-constexpr uint32_t k2K = 0x800;
-constexpr uint32_t k4K = 0x1000;
-constexpr uint32_t k8K = 0x2000;
-constexpr uint32_t k16K = 0x4000;
-constexpr uint32_t k32K = 0x8000;
 
 }  // namespace devsim

@@ -2,7 +2,7 @@
 // A Famicom board as the dumper sees it: the CPU side (0x4020-0xFFFF) and
 // the PPU pattern space (0x0000-0x1FFF), byte by byte, with whatever
 // registers, RAM enables and read side effects the board has. One file per
-// board family; mapper_table.cpp names them all.
+// board family, in a folder per maker; each file lists its boards' rows.
 
 #include <array>
 #include <cstdint>
@@ -113,9 +113,30 @@ struct MapperInfo {
     bool chr_ram_beside_rom;
     // nullptr: the image cannot be emulated; name then says what it lacks.
     std::unique_ptr<Mapper> (*create)(CartridgeMemory& memory, const BoardSetup& setup);
+
+    // The sizes a row gives where the defaults of board<>() (board_rows.h)
+    // do not fit.
+    MapperInfo prg_ram_when_asked(uint32_t bytes) const { return with_prg_ram(bytes, false); }
+    MapperInfo prg_ram_always(uint32_t bytes) const { return with_prg_ram(bytes, true); }
+    MapperInfo chr_ram_without_rom(uint32_t bytes) const { return with_chr_ram(bytes, false); }
+    MapperInfo chr_ram_even_with_rom(uint32_t bytes) const { return with_chr_ram(bytes, true); }
+
+private:
+    MapperInfo with_prg_ram(uint32_t bytes, bool always) const {
+        MapperInfo row = *this;
+        row.prg_ram = bytes;
+        row.ram_always = always;
+        return row;
+    }
+    MapperInfo with_chr_ram(uint32_t bytes, bool beside_rom) const {
+        MapperInfo row = *this;
+        row.chr_ram = bytes;
+        row.chr_ram_beside_rom = beside_rom;
+        return row;
+    }
 };
 
-// The boards this emulator knows, in mapper-number order.
+// The boards this emulator knows, each family's rows in turn.
 const std::vector<MapperInfo>& mapper_table();
 
 // The board for an image's mapper number and memories; nullptr when the

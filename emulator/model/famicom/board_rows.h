@@ -1,0 +1,67 @@
+#pragma once
+// How a family file writes its boards' rows, and the family files' lists
+// that mapper_table.cpp puts together. A board is its class plus one row:
+//
+//   board<Mmc2, true>(10, "MMC4")                 built as Mmc2(memory, setup, true)
+//   board<Mmc3>(4, "MMC6", is_mmc6).prg_ram_always(k1K)
+
+#include <vector>
+
+#include "model/famicom/mapper.h"
+#include "model/memory_sizes.h"
+
+namespace devsim {
+
+template <class Board, auto... Options>
+std::unique_ptr<Mapper> make_board(CartridgeMemory& memory, const BoardSetup& setup) {
+    return std::make_unique<Board>(memory, setup, Options...);
+}
+
+// A board with no PRG RAM unless the header or --prg-ram asks (8 KiB then),
+// and 8 KiB of CHR RAM when the image has no CHR ROM; MapperInfo's row
+// methods change that. Options are the constructor's arguments after the
+// memory and the setup.
+template <class Board, auto... Options>
+MapperInfo board(uint16_t number, const char* name, bool (*matches)(const CartridgeMemory&) = nullptr) {
+    return MapperInfo{number, name, matches, k8K, false, k8K, false, make_board<Board, Options...>};
+}
+
+// A row for images of a number the emulator cannot run as they are; what
+// they lack is the text of the error.
+inline MapperInfo not_emulated(uint16_t number, const char* lacking) {
+    return MapperInfo{number, lacking, nullptr, k8K, false, k8K, false, nullptr};
+}
+
+// Each family file's rows, by maker folder. Where one number has several
+// boards the rows that test the image come first.
+std::vector<MapperInfo> ave_boards();
+std::vector<MapperInfo> bandai_fcg_boards();
+std::vector<MapperInfo> bandai_unrom_cnrom_boards();
+std::vector<MapperInfo> camerica_boards();
+std::vector<MapperInfo> axrom_boards();  // discrete/
+std::vector<MapperInfo> cnrom_boards();
+std::vector<MapperInfo> gnrom_boards();
+std::vector<MapperInfo> nrom_boards();
+std::vector<MapperInfo> uxrom_boards();
+std::vector<MapperInfo> homebrew_boards();
+std::vector<MapperInfo> irem_boards();
+std::vector<MapperInfo> jaleco_boards();
+std::vector<MapperInfo> ss88006_boards();
+std::vector<MapperInfo> vrc1_vrc3_boards();  // konami/
+std::vector<MapperInfo> vrc2_vrc4_boards();
+std::vector<MapperInfo> vrc6_boards();
+std::vector<MapperInfo> vrc7_boards();
+std::vector<MapperInfo> namco108_boards();  // namco/
+std::vector<MapperInfo> namco163_boards();
+std::vector<MapperInfo> namco175_340_boards();
+std::vector<MapperInfo> mmc1_boards();  // nintendo/
+std::vector<MapperInfo> mmc2_boards();
+std::vector<MapperInfo> mmc3_boards();
+std::vector<MapperInfo> mmc5_boards();
+std::vector<MapperInfo> fme7_boards();  // sunsoft/
+std::vector<MapperInfo> sunsoft_boards();
+std::vector<MapperInfo> tc0190_boards();  // taito/
+std::vector<MapperInfo> x1_boards();
+std::vector<MapperInfo> rambo1_boards();  // tengen/
+
+}  // namespace devsim

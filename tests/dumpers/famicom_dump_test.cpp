@@ -38,7 +38,7 @@ struct Cartridge {
     // Console lines run before the dump: registers left as a game left them.
     const char* before = "";
     // PRG RAM the dump's header gives, when not what the emulator serves
-    // (-1): RAM inside the mapper chip, or none where the save is an EEPROM.
+    // (-1): RAM inside the mapper chip, or the size of a serial EEPROM.
     int header_ram = -1;
 };
 
@@ -266,8 +266,8 @@ const Cartridge kCartridges[] = {
     {"bandai_lz93d50_256k_chr_256k", 16, 256, 256, false, false, 0, false, nullptr, 5},
     {"bandai_153_512k_battery", 153, 512, 0, true, false},
     {"bandai_159_128k_chr_128k", 159, 128, 128, false, false},
-    {"bandai_159_eeprom_128k_chr_128k", 159, 128, 128, true, false, 0, false, "X24C01", 0, 0, 0, "", 0},
-    {"bandai_lz93d50_eeprom_128k_chr_128k", 16, 128, 128, true, false, 0, false, "LZ93D50", 5, 0, 0x100, "", 0},
+    {"bandai_159_eeprom_128k_chr_128k", 159, 128, 128, true, false, 0, false, "X24C01", 0, 0, 0, "", 0x80},
+    {"bandai_lz93d50_eeprom_128k_chr_128k", 16, 128, 128, true, false, 0, false, "LZ93D50", 5, 0, 0x100, "", 0x100},
     {"bandai_70_64k_chr_64k", 70, 64, 64, false, false},
     {"bandai_70_256k_chr_128k", 70, 256, 128, false, false},
     {"bandai_152_64k_chr_64k", 152, 64, 64, false, false},

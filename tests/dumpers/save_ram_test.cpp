@@ -35,9 +35,9 @@ struct BatteryBoard {
     uint32_t prg_ram;    // RAM on the board beside the battery-backed part
     uint32_t prg_nvram;  // 0 with prg_ram 0: the iNES battery bit, 8 KiB
     size_t save;         // bytes the .sav holds
-    // PRG RAM the dump's header gives, when not the whole save: a save in
-    // an EEPROM or inside the mapper chip is no RAM the dump finds at 6000
-    // (-1: the save's size).
+    // PRG RAM the dump's header gives, when not the whole save: a save
+    // inside the mapper chip is no RAM the dump finds at 6000 (-1: the
+    // save's size; a serial EEPROM's is its own).
     int header_ram = -1;
 };
 
@@ -111,9 +111,9 @@ const BatteryBoard kBatteryBoards[] = {
     {"ss88006", 18, "SS88006", 128, 128, 0, 0, 0, 0x2000},
     {"x1_005", 80, "X1-005", 128, 128, 0, 0, 0, 0x80},
     {"x1_017", 82, "X1-017", 128, 128, 0, 0, 0, 0x1400, 0x2000},
-    {"lz93d50_24c02", 16, "LZ93D50", 256, 256, 5, 0, 0x100, 0x100, 0},
-    {"bandai_16_24c02", 16, "16", 128, 128, 0, 0, 0x100, 0x100, 0},
-    {"lz93d50_x24c01", 159, "159", 128, 128, 0, 0, 0x80, 0x80, 0},
+    {"lz93d50_24c02", 16, "LZ93D50", 256, 256, 5, 0, 0x100, 0x100},
+    {"bandai_16_24c02", 16, "16", 128, 128, 0, 0, 0x100, 0x100},
+    {"lz93d50_x24c01", 159, "159", 128, 128, 0, 0, 0x80, 0x80},
 };
 
 INSTANTIATE_TEST_SUITE_P(Boards, SaveRoundTrip, ::testing::ValuesIn(kBatteryBoards),

@@ -68,8 +68,9 @@ end
 -- The save as the cartridge holds it, read as a backup reads it: bank 0
 -- before anything is written, so the tests only put back what they write;
 -- every block seen twice alike. Returns the banks, the hex texts (the RAM
--- banks, then the chip's own RAM) and their CRC-32.
-local function read_save(board)
+-- banks, then the chip's own RAM) and their CRC-32. The RAM is switched off
+-- after unless keep_on (a restore writes next).
+local function read_save(board, keep_on)
     local at, size = where(board)
     if board.ram_on then board.ram_on() end
     ram.select(board, 0)
@@ -92,7 +93,7 @@ local function read_save(board)
         texts[#texts + 1] = hex
         crc32.add(crc, chip_crc, chip_size(board))
     end
-    if board.ram_off then board.ram_off() end
+    if board.ram_off and not keep_on then board.ram_off() end
     return banks, texts, crc
 end
 
@@ -143,12 +144,23 @@ local function restore(board, name)
     local at, size = where(board)
     local length = fd_ReadFile(name, 0, 1)
     if length == -1 then read.stop("Cannot open " .. name .. ".") end
-    local banks, texts, crc = read_save(board)
+    local banks, texts, crc = read_save(board, true)
     local total = size * #banks + chip_size(board)
-    local hex = save_file(name, total)
+    -- Switching the RAM off again goes with every way out; once the save
+    -- is written and read back, a failure there changes nothing it holds.
+    local function ram_off()
+        if board.ram_off then read.catch(board.ram_off) end
+    end
+    local hex
+    local fits, why_not = read.catch(function() hex = save_file(name, total) end)
+    if not fits then
+        ram_off()
+        read.stop(why_not)
+    end
     local held = table.concat(texts)
     local file_crc = crc32.hex(bytes_crc.of(read.bytes(hex)))
     if held == hex then
+        ram_off()
         return {
             { "Restored", string.format("nothing: %s already holds %s", what(board, banks), name) },
             { "CRC-32", crc32.hex(crc.value) },
@@ -156,12 +168,17 @@ local function restore(board, name)
         }
     end
     local copy = file.free_name(file.stem(name) .. ".before-restore-" .. os.date("%Y%m%d-%H%M%S"), ".sav")
-    file.replace(copy, texts)
+    local copied, why = read.catch(function() file.replace(copy, texts) end)
+    if not copied then
+        ram_off()
+        read.stop(why .. "\nWithout a copy of the save on the cartridge, nothing was written to it.")
+    end
     console.report({
         { "On the cartridge", string.format("CRC-32 %s, kept in %s", crc32.hex(crc.value), copy) },
         { name, string.format("CRC-32 %s", file_crc) },
     })
     if not question.yes(string.format("Write %s over the save on the cartridge?", name)) then
+        ram_off()
         return {
             { "Restored", string.format("nothing: %s keeps its save (also in %s)", what(board, banks), copy) },
         }
@@ -172,10 +189,9 @@ local function restore(board, name)
     end
     if chip_size(board) > 0 then parts[#parts + 1] = board.ram.chip.what end
     local function stop_at(part, why)
-        if board.ram_off then read.catch(board.ram_off) end
+        ram_off()
         read.stop(why .. "\n" .. half_way(parts, part, name, copy))
     end
-    if board.ram_on then board.ram_on() end
     for i, bank in ipairs(banks) do
         local part = hex:sub((i - 1) * 2 * size + 1, i * 2 * size)
         local ok, why = read.catch(function()
@@ -205,7 +221,7 @@ local function restore(board, name)
         end)
         if not ok then stop_at(#parts, why) end
     end
-    if board.ram_off then board.ram_off() end
+    ram_off()
     return {
         { "Restored", string.format("%s from %s, read back the same", what(board, banks), name) },
         { "CRC-32", file_crc },

@@ -41,6 +41,14 @@ local function chip_size(board)
     return chip and chip.size or 0
 end
 
+-- The progress of a save memory read or written byte by byte (a serial
+-- EEPROM takes seconds).
+local function chip_progress(chip)
+    return function(verb, done, total)
+        console.progress(string.format("%s the %s: %d of %d bytes", verb, chip.what, done, total))
+    end
+end
+
 local function no_ram(board)
     local at = where(board)
     local hint = board.hint and ("\n" .. board.hint) or ""
@@ -89,7 +97,8 @@ local function read_save(board, keep_on)
         crc32.add(crc, bank_crc, size)
     end
     if chip_size(board) > 0 then
-        local hex, chip_crc = board.ram.chip.read()
+        local hex, chip_crc = board.ram.chip.read(nil, chip_progress(board.ram.chip))
+        console.clear_progress()
         texts[#texts + 1] = hex
         crc32.add(crc, chip_crc, chip_size(board))
     end
@@ -192,6 +201,12 @@ local function restore(board, name)
         ram_off()
         read.stop(why .. "\n" .. half_way(parts, part, name, copy))
     end
+    -- Reading a chip's own RAM may have switched the board's RAM off; a
+    -- register still as sent is not sent again.
+    if board.ram_on then
+        local on, why = read.catch(board.ram_on)
+        if not on then stop_at(1, why) end
+    end
     for i, bank in ipairs(banks) do
         local part = hex:sub((i - 1) * 2 * size + 1, i * 2 * size)
         local ok, why = read.catch(function()
@@ -213,8 +228,9 @@ local function restore(board, name)
         local chip = board.ram.chip
         local part = hex:sub(2 * size * #banks + 1)
         local ok, why = read.catch(function()
-            chip.write(part)
-            local back = chip.read(part)
+            chip.write(part, chip_progress(chip))
+            local back = chip.read(part, chip_progress(chip))
+            console.clear_progress()
             if back ~= part then
                 read.stop(string.format("The %s does not read back as %s wrote it.", chip.what, name))
             end

@@ -1,7 +1,7 @@
 -- The serial EEPROM of Bandai's LZ93D50 boards, driven bit by bit through
 -- register 0xD (bit 5 the clock line SCL, bit 6 the data line SDA, bit 7
 -- set: the chip lets go of SDA so the EEPROM can drive it) and read back on
--- bit 4 of 0x6000.
+-- bit 4 of 0x6000-0x7FFF.
 --   24C02 (mapper 16): 256 bytes; a device byte (0xA0 write, 0xA1 read),
 --       then the word address; pages of 8 bytes.
 --   X24C01 (mapper 159): 128 bytes; the first byte is the word address
@@ -9,7 +9,11 @@
 -- Register 0xD answers wherever the address's low four bits are 0xD, so a
 -- run of register values 16 bytes apart from 0x800D is one command; the
 -- bytes between go to the other registers as 0, and everything is sent
--- afresh after (device.forget). Reading a bit takes a command and a read.
+-- afresh after (device.forget).
+--
+-- Every round trip costs milliseconds, and a read needs one: each command
+-- carries every line change up to the next read, so a bit read costs one
+-- command and one read, and a page written one run.
 
 local device = require "dump_device"
 local read = require "dump_read"
@@ -21,21 +25,23 @@ local REGISTER, DATA = 0x800D, 0x6000
 local SCL, SDA, LET_GO = 0x20, 0x40, 0x80
 local PER_RUN = 512
 
--- What the last read left to do (the clock of a bit read brought low
--- again): it goes out at the head of the next command, not as one of its own.
+-- Line changes that need no read before them wait here and go out at the
+-- head of the next command.
 local pending = {}
 
+local function add(list, values)
+    for _, v in ipairs(values) do list[#list + 1] = v end
+end
+
 local function send(values)
-    if #pending > 0 then
-        local joined = pending
-        for _, v in ipairs(values) do joined[#joined + 1] = v end
-        values, pending = joined, {}
-    end
-    for first = 1, #values, PER_RUN do
+    local all = pending
+    pending = {}
+    add(all, values)
+    for first = 1, #all, PER_RUN do
         local text = {}
-        for i = first, math.min(first + PER_RUN - 1, #values) do
+        for i = first, math.min(first + PER_RUN - 1, #all) do
             if i > first then text[#text + 1] = string.rep("00", 15) end
-            text[#text + 1] = string.format("%02X", values[i])
+            text[#text + 1] = string.format("%02X", all[i])
         end
         device.write(REGISTER, table.concat(text))
     end
@@ -43,61 +49,84 @@ end
 
 -- Builders of register values, appended to a list.
 local function start(list)
-    for _, v in ipairs({ SDA, SDA + SCL, SCL, 0 }) do list[#list + 1] = v end
+    add(list, { SDA, SDA + SCL, SCL, 0 })
 end
 
 local function stop(list)
-    for _, v in ipairs({ 0, SCL, SDA + SCL }) do list[#list + 1] = v end
+    add(list, { 0, SCL, SDA + SCL })
 end
 
 -- A byte's eight bits, most significant first.
 local function bits(list, value)
     for i = 7, 0, -1 do
         local bit = math.floor(value / 2 ^ i) % 2 == 1 and SDA or 0
-        for _, v in ipairs({ bit, bit + SCL, bit }) do list[#list + 1] = v end
+        add(list, { bit, bit + SCL, bit })
     end
 end
 
--- A byte, then the clock of the EEPROM's acknowledge (not looked at: see
--- acknowledged).
+-- A byte, then the clock of the EEPROM's acknowledge, not looked at (the
+-- read after a write tells whether it took).
 local function byte(list, value)
     bits(list, value)
-    for _, v in ipairs({ LET_GO, LET_GO + SCL, LET_GO }) do list[#list + 1] = v end
+    add(list, { LET_GO, LET_GO + SCL, LET_GO })
 end
 
+-- The data line, while SCL is high. Every byte of 0x6000-0x600F shows it,
+-- and the window costs what one byte does: bytes that disagree are a read
+-- gone wrong on the way (a dirty contact), and the line is read again. So
+-- each bit is checked within its own read, and the EEPROM need not be read
+-- twice.
+local LOOKS = 16
+local TRIES = 5
+
 local function line()
-    local hex = device.read(DATA, 1)
-    if not hex then read.stop("The EEPROM's data line did not answer; the device stopped answering.") end
-    return fd_AND(tonumber(hex, 16), 0x10) ~= 0
+    for _ = 1, TRIES do
+        local hex = device.read(DATA, LOOKS)
+        if not hex then
+            device.forget()
+            read.stop("The EEPROM's data line did not answer; the device stopped answering.")
+        end
+        local high, low = 0, 0
+        for digits in hex:gmatch("%x%x") do
+            if fd_AND(tonumber(digits, 16), 0x10) ~= 0 then high = high + 1 else low = low + 1 end
+        end
+        if low == 0 or high == 0 then return low == 0 end
+    end
+    device.forget()
+    read.stop(string.format("The EEPROM's data line: %d reads, none of them alike throughout.\n" ..
+        "Clean the cartridge contacts and seat it again.", TRIES))
 end
 
 -- Sends list, then a byte whose acknowledge is read: true when the EEPROM
 -- pulled SDA low.
 local function acknowledged(list, value)
     bits(list, value)
-    list[#list + 1] = LET_GO
-    list[#list + 1] = LET_GO + SCL
+    add(list, { LET_GO, LET_GO + SCL })
     send(list)
     local low = not line()
     pending = { LET_GO }
     return low
 end
 
--- Reads count bytes, the EEPROM's address running on.
-local function bytes(count)
+-- Reads count bytes, the EEPROM's address running on; told(n) after each.
+local function bytes(count, told)
     local out = {}
+    local list = {}
     for n = 1, count do
         local value = 0
         for _ = 1, 8 do
-            send({ LET_GO, LET_GO + SCL })
+            add(list, { LET_GO, LET_GO + SCL })
+            send(list)
+            list = {}
             value = value * 2 + (line() and 1 or 0)
         end
         out[n] = string.format("%02X", value)
-        -- The chip's acknowledge asks for more; none after the last.
+        -- The chip's acknowledge asks for more; none after the last. It
+        -- goes out with the next bit's clock.
         local ack = n < count and 0 or SDA
-        send({ LET_GO, ack, ack + SCL, ack })
+        add(list, { LET_GO, ack, ack + SCL, ack })
+        if told then told(n) end
     end
-    local list = {}
     stop(list)
     send(list)
     return table.concat(out)
@@ -117,11 +146,8 @@ end
 -- EEPROM.
 local function released_after_read()
     local list = {}
-    for _ = 1, 8 do
-        list[#list + 1] = LET_GO
-        list[#list + 1] = LET_GO + SCL
-    end
-    for _, v in ipairs({ LET_GO, SDA, SDA + SCL, SDA }) do list[#list + 1] = v end
+    for _ = 1, 8 do add(list, { LET_GO, LET_GO + SCL }) end
+    add(list, { LET_GO, SDA, SDA + SCL, SDA })
     stop(list)
     list[#list + 1] = LET_GO
     send(list)
@@ -147,22 +173,24 @@ function eeprom.identify()
     return found
 end
 
+-- Each chip's way of pointing at an address: true when it acknowledged.
+-- For writing, what follows the acknowledge (the 24C02's word address)
+-- waits in pending for the page's run.
 local CHIPS = {
     ["24C02"] = {
         size = 256, page = 8, described = "a 24C02 (mapper 16, LZ93D50)", answer = "LZ93D50",
-        -- Points the EEPROM at address and, for reading, turns round.
         open = function(address, reading)
             local list = {}
             start(list)
             if not acknowledged(list, 0xA0) then return false end
+            if not reading then
+                byte(pending, address)
+                return true
+            end
             list = {}
             byte(list, address)
-            if reading then
-                start(list)
-                return acknowledged(list, 0xA1)
-            end
-            send(list)
-            return true
+            start(list)
+            return acknowledged(list, 0xA1)
         end,
     },
     X24C01 = {
@@ -176,12 +204,13 @@ local CHIPS = {
 }
 
 -- An EEPROM busy writing a page does not acknowledge: asked again until
--- it does, each try a few commands long.
+-- it does, each try a command and a read.
 local BUSY_TRIES = 20
 
 local function open_waiting(chip, address, reading)
     for _ = 1, BUSY_TRIES do
         if chip.open(address, reading) then return true end
+        stop(pending)
     end
     return false
 end
@@ -206,49 +235,46 @@ local function make_sure(name)
         " Nothing was written to it.", CHIPS[found].described, CHIPS[name].described, CHIPS[found].answer))
 end
 
--- The read and write of sram.lua for the board's EEPROM.
+-- The read and write of sram.lua for the board's EEPROM. Both take
+-- progress(verb, done, total), told after each byte.
 function eeprom.chip(name)
     local chip = CHIPS[name]
     local known = false
-    local function whole()
+    local function ready()
         if not known then
             make_sure(name)
             known = true
         end
-        if not open_waiting(chip, 0, true) then no_eeprom(name) end
-        return bytes(chip.size)
+    end
+    local function telling(progress, verb)
+        progress = progress or function() end
+        progress(verb, 0, chip.size)
+        return function(done) progress(verb, done, chip.size) end
     end
     return {
         size = chip.size, what = name .. " EEPROM",
-        -- Read until two reads agree, as every block is; one read alike
-        -- expected (what was just written) is enough.
-        read = function(expected)
-            local earlier = { expected }
-            for _ = 1, 3 do
-                local hex = whole()
-                for _, other in ipairs(earlier) do
-                    if other == hex then
-                        device.forget()
-                        return hex, crc32.of(hex)
-                    end
-                end
-                earlier[#earlier + 1] = hex
-            end
+        -- One pass, each bit checked within its read (see line). expected
+        -- is not looked at: the caller compares.
+        read = function(_, progress)
+            ready()
+            local told = telling(progress, "Reading")
+            if not open_waiting(chip, 0, true) then no_eeprom(name) end
+            local hex = bytes(chip.size, told)
             device.forget()
-            read.stop(string.format("The %s EEPROM: three reads, no two alike.", name))
+            return hex, crc32.of(hex)
         end,
-        -- Page by page; the read after tells whether it took.
-        write = function(hex)
-            if not known then
-                make_sure(name)
-                known = true
-            end
+        -- Page by page, each page one run; the read after tells whether it
+        -- took.
+        write = function(hex, progress)
+            ready()
+            local told = telling(progress, "Writing")
             for at = 0, chip.size - 1, chip.page do
                 if not open_waiting(chip, at, false) then no_eeprom(name) end
                 local list = {}
                 for i = at, at + chip.page - 1 do byte(list, tonumber(hex:sub(2 * i + 1, 2 * i + 2), 16)) end
                 stop(list)
                 send(list)
+                told(at + chip.page)
             end
             device.forget()
         end,

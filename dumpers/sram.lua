@@ -228,8 +228,15 @@ local function restore(board, name)
         local chip = board.ram.chip
         local part = hex:sub(2 * size * #banks + 1)
         local ok, why = read.catch(function()
-            chip.write(part, chip_progress(chip))
-            local back = chip.read(part, chip_progress(chip))
+            local back
+            if chip.replace then
+                -- A chip read bit by bit (a serial EEPROM) writes and reads
+                -- back only what changes.
+                back = chip.replace(part, texts[#texts], chip_progress(chip))
+            else
+                chip.write(part, chip_progress(chip))
+                back = chip.read(part, chip_progress(chip))
+            end
             console.clear_progress()
             if back ~= part then
                 read.stop(string.format("The %s does not read back as %s wrote it.", chip.what, name))

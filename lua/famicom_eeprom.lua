@@ -235,8 +235,8 @@ local function make_sure(name)
         " Nothing was written to it.", CHIPS[found].described, CHIPS[name].described, CHIPS[found].answer))
 end
 
--- The read and write of sram.lua for the board's EEPROM. Both take
--- progress(verb, done, total), told after each byte.
+-- The read, write and replace of sram.lua for the board's EEPROM. Each
+-- takes progress(verb, done, total), told after each byte.
 function eeprom.chip(name)
     local chip = CHIPS[name]
     local known = false
@@ -251,32 +251,74 @@ function eeprom.chip(name)
         progress(verb, 0, chip.size)
         return function(done) progress(verb, done, chip.size) end
     end
-    return {
-        size = chip.size, what = name .. " EEPROM",
-        -- One pass, each bit checked within its read (see line). expected
-        -- is not looked at: the caller compares.
-        read = function(_, progress)
-            ready()
-            local told = telling(progress, "Reading")
-            if not open_waiting(chip, 0, true) then no_eeprom(name) end
-            local hex = bytes(chip.size, told)
-            device.forget()
-            return hex, crc32.of(hex)
-        end,
-        -- Page by page, each page one run; the read after tells whether it
-        -- took.
-        write = function(hex, progress)
-            ready()
-            local told = telling(progress, "Writing")
-            for at = 0, chip.size - 1, chip.page do
+    -- count bytes from address, one pass.
+    local function read_from(address, count, told)
+        if not open_waiting(chip, address, true) then no_eeprom(name) end
+        return bytes(count, told)
+    end
+    -- The pages where hex differs from older (all of them without older),
+    -- as runs of consecutive bytes: { first, count }.
+    local function differing(hex, older)
+        local runs = {}
+        for at = 0, chip.size - 1, chip.page do
+            local from, to = 2 * at + 1, 2 * (at + chip.page)
+            if not older or hex:sub(from, to) ~= older:sub(from, to) then
+                local last = runs[#runs]
+                if last and last[1] + last[2] == at then
+                    last[2] = last[2] + chip.page
+                else
+                    runs[#runs + 1] = { at, chip.page }
+                end
+            end
+        end
+        return runs
+    end
+    local function write_runs(hex, runs, told)
+        local done = 0
+        for _, run in ipairs(runs) do
+            for at = run[1], run[1] + run[2] - 1, chip.page do
                 if not open_waiting(chip, at, false) then no_eeprom(name) end
                 local list = {}
                 for i = at, at + chip.page - 1 do byte(list, tonumber(hex:sub(2 * i + 1, 2 * i + 2), 16)) end
                 stop(list)
                 send(list)
-                told(at + chip.page)
+                done = done + chip.page
+                told(done)
+            end
+        end
+    end
+    return {
+        size = chip.size, what = name .. " EEPROM",
+        -- One pass, each bit checked within its read (see line).
+        read = function(_, progress)
+            ready()
+            local hex = read_from(0, chip.size, telling(progress, "Reading"))
+            device.forget()
+            return hex, crc32.of(hex)
+        end,
+        -- Page by page, each page one run.
+        write = function(hex, progress)
+            ready()
+            write_runs(hex, differing(hex), telling(progress, "Writing"))
+            device.forget()
+        end,
+        -- Puts hex in place of older (what the chip holds, read already):
+        -- only the pages that differ are written and read back, each run of
+        -- them in one pass. Returns what the chip then holds.
+        replace = function(hex, older, progress)
+            ready()
+            local runs = differing(hex, older)
+            write_runs(hex, runs, telling(progress, "Writing"))
+            local now = older
+            for _, run in ipairs(runs) do
+                local base = run[1]
+                local back = read_from(base, run[2], function(done)
+                    if progress then progress("Reading back", base + done, chip.size) end
+                end)
+                now = now:sub(1, 2 * base) .. back .. now:sub(2 * (base + run[2]) + 1)
             end
             device.forget()
+            return now
         end,
     }
 end

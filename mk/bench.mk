@@ -1,7 +1,8 @@
 # make bench: micro benchmarks of the hot loops, the program against dd on
 # the device emulator (bench/end_to_end.py), then whole dumps against the
 # least traffic and time their cartridges need (bench/dump_traffic.py, which
-# fails when a target is missed), then the dump databases' lookups on 10 MB
+# fails when a target is missed), serial EEPROM backups and restores on
+# Bandai's boards (bench/eeprom_traffic.py), then the dump databases' lookups on 10 MB
 # files (bench/database_lookup.py). A Release build of its own.
 DEB_PACKAGES += libbenchmark-dev time strace
 BENCH_BUILD ?= build-bench
@@ -17,4 +18,5 @@ bench: deps
 		--benchmark_display_aggregates_only=true
 	python3 bench/end_to_end.py --build $(BENCH_BUILD) --rounds $(BENCH_ROUNDS)
 	python3 bench/dump_traffic.py --build $(BENCH_BUILD) --rounds $(BENCH_DUMP_ROUNDS)
+	python3 bench/eeprom_traffic.py --build $(BENCH_BUILD)
 	python3 bench/database_lookup.py --build $(BENCH_BUILD)

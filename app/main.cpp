@@ -1,6 +1,6 @@
-#include "console_loop.h"
-#include "device_link.h"
-#include "platform.h"
+#include "console/console_loop.h"
+#include "device/device_link.h"
+#include "platform/platform.h"
 
 int main() {
     platform::open_missing_standard_streams();

@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "device_link.h"
+#include "device/device_link.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "command_line.h"
+#include "console/command_line.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "bench_drive.h"
-#include "command_sectors.h"
-#include "device_drive.h"
-#include "memory_access.h"
-#include "platform.h"
+#include "device/command_sectors.h"
+#include "device/device_drive.h"
+#include "device/memory_access.h"
+#include "platform/platform.h"
 
 // The 0x10000-sector run of a 64 KiB write, taken apart in three layers that
 // each add one step: the bare file write, framing plus write, and building

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "hex_codec.h"
+#include "script/hex_codec.h"
 
 namespace {
 

@@ -9,9 +9,11 @@ if(TARGET caldrin-devsim)
     install(TARGETS caldrin-devsim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
-foreach(_folder dumpers lua)
-    file(GLOB _shipped CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${_folder}/*.lua)
-    install(FILES ${_shipped} DESTINATION ${CMAKE_INSTALL_DATADIR}/caldrin/${_folder})
+file(GLOB_RECURSE _shipped RELATIVE ${PROJECT_SOURCE_DIR} CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/dumpers/*.lua ${PROJECT_SOURCE_DIR}/lua/*.lua)
+foreach(_file IN LISTS _shipped)
+    get_filename_component(_folder ${_file} DIRECTORY)
+    install(FILES ${PROJECT_SOURCE_DIR}/${_file} DESTINATION ${CMAKE_INSTALL_DATADIR}/caldrin/${_folder})
 endforeach()
 
 # Manual pages go compressed, as Debian's tools expect; -n keeps the bytes

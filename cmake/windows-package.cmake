@@ -2,13 +2,13 @@
 # the Lua modules and dumper scripts that ship with it.
 install(TARGETS caldrin RUNTIME DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
-# The Lua files of both folders; the folders themselves only when they hold
-# some, so the zip carries no empty folders.
-foreach(_folder lua dumpers)
-    file(GLOB _shipped ${PROJECT_SOURCE_DIR}/${_folder}/*.lua)
-    if(_shipped)
-        install(FILES ${_shipped} DESTINATION ${_folder})
-    endif()
+# The Lua files of both folders and their subfolders; a folder only comes
+# with a file in it, so the zip carries no empty folders.
+file(GLOB_RECURSE _shipped RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/lua/*.lua
+    ${PROJECT_SOURCE_DIR}/dumpers/*.lua)
+foreach(_file IN LISTS _shipped)
+    get_filename_component(_folder ${_file} DIRECTORY)
+    install(FILES ${PROJECT_SOURCE_DIR}/${_file} DESTINATION ${_folder})
 endforeach()
 
 set(CPACK_GENERATOR ZIP)

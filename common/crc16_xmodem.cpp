@@ -1,6 +1,6 @@
-#include "crc16_xmodem.h"
+#include "common/crc16_xmodem.h"
 
-#include "crc_slicing.h"
+#include "common/crc_slicing.h"
 
 namespace {
 

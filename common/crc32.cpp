@@ -1,6 +1,6 @@
-#include "crc32.h"
+#include "common/crc32.h"
 
-#include "crc_slicing.h"
+#include "common/crc_slicing.h"
 
 namespace {
 

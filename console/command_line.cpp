@@ -1,21 +1,23 @@
-#include "command_line.h"
+#include "console/command_line.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "command_tokens.h"
-#include "device_link.h"
-#include "disassemble_command.h"
-#include "help_text.h"
-#include "memory_commands.h"
-#include "platform.h"
-#include "script_runner.h"
+#include "console/command_tokens.h"
+#include "console/disassemble_command.h"
+#include "console/help_text.h"
+#include "console/memory_commands.h"
+#include "device/device_link.h"
+#include "platform/platform.h"
+#include "script/script_runner.h"
 
 char CommandTokens[kCommandWordCount][kCommandWordSize];
 
 namespace {
 
-unsigned long lines_run = 0;
+// Whether the command running now is the one the previous command line
+// ran ("a" goes on where its listing stopped).
+bool follows_itself = false;
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == '\n'; }
 
@@ -67,6 +69,8 @@ void help_command(int) { print_help_text(); }
 
 void list_command(int) { list_devices(); }
 
+void disassemble(int word_count) { disassemble_command(word_count, follows_itself); }
+
 struct ConsoleCommand {
     const char* word;
     // "init" and "list" accept anything after them ("initialise", "listing").
@@ -81,12 +85,16 @@ const ConsoleCommand kConsoleCommands[] = {
     {"?", false, help_command},
     {"w", false, memory_write_command},
     {"d", false, memory_dump_command},
-    {"a", false, disassemble_command},
+    {"a", false, disassemble},
     {"q", false, nullptr},
     {"init", true, init_command},
     {"do", false, do_command},
     {"list", true, list_command},
 };
+
+// The command the previous command line ran; nullptr after a line that ran
+// none (an unknown word).
+const ConsoleCommand* previous_command = nullptr;
 
 bool matches(const ConsoleCommand& command, const char* text) {
     return command.prefix ? starts_with(text, command.word) : std::strcmp(text, command.word) == 0;
@@ -125,8 +133,6 @@ void lower_case_letters(char* text) {
     }
 }
 
-unsigned long command_lines_run() { return lines_run; }
-
 void report_line_too_long() { std::printf("invalid command,line too long\n"); }
 
 int handle_command_line(const char* line) {
@@ -137,11 +143,14 @@ int handle_command_line(const char* line) {
     }
     if (word_count == 0) return 0;
     lower_case_words(word_count);
-    ++lines_run;
 
+    const ConsoleCommand* before = previous_command;
+    previous_command = nullptr;
     for (const ConsoleCommand& command : kConsoleCommands) {
         if (!matches(command, word(0))) continue;
         if (command.run == nullptr) return -1;
+        previous_command = &command;
+        follows_itself = before == &command;
         command.run(word_count);
         return 0;
     }

@@ -20,9 +20,5 @@ int handle_command_line(const char* line);
 // stays as it is.
 void lower_case_letters(char* text);
 
-// How many command lines have run so far (lines with at least one word);
-// lets a command tell whether it follows itself directly.
-unsigned long command_lines_run();
-
 // Printed for a line that did not fit the line buffer; nothing of it runs.
 void report_line_too_long();

@@ -1,11 +1,11 @@
-#include "console_loop.h"
+#include "console/console_loop.h"
 
 #include <cerrno>
 #include <cstdio>
 
-#include "command_line.h"
-#include "help_text.h"
-#include "platform.h"
+#include "console/command_line.h"
+#include "console/help_text.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -1,13 +1,12 @@
-#include "disassemble_command.h"
+#include "console/disassemble_command.h"
 
 #include <cstdio>
 
-#include "command_line.h"
-#include "command_tokens.h"
-#include "device_link.h"
-#include "device_slots.h"
-#include "disassembly.h"
-#include "hex_number.h"
+#include "console/command_tokens.h"
+#include "console/disassembly.h"
+#include "console/hex_number.h"
+#include "device/device_link.h"
+#include "device/device_slots.h"
 
 namespace {
 
@@ -44,10 +43,10 @@ bool pc_engine_entry(unsigned vector, int32_t& start) {
 const CpuModel kFamicomCpu = {nmos_6502_instructions, 0xFFFC, 0xFFFF, famicom_entry};
 const CpuModel kPcEngineCpu = {huc6280_instructions, 0x1FFE, 0xFFFFFFFF, pc_engine_entry};
 
+// Where the last listing stopped, while a bare "a" may go on from there.
 struct Continuation {
     bool valid;
     uint32_t next;
-    unsigned long command;  // the command line that printed the listing
 };
 Continuation continuation;
 
@@ -87,13 +86,13 @@ void list_from(const CpuModel& cpu, int32_t start) {
     const ListingPlace place = {&cpu.instructions(), static_cast<uint32_t>(start), cpu.branch_wrap};
     const uint32_t used =
         print_listing(place, listing_bytes, static_cast<uint32_t>(delivered), kInstructionsPerListing);
-    continuation = {true, static_cast<uint32_t>(start) + used, command_lines_run()};
+    continuation = {true, static_cast<uint32_t>(start) + used};
 }
 
 }  // namespace
 
-void disassemble_command(int word_count) {
-    const bool goes_on = word_count == 1 && continuation.valid && continuation.command + 1 == command_lines_run();
+void disassemble_command(int word_count, bool follows_itself) {
+    const bool goes_on = word_count == 1 && follows_itself && continuation.valid;
     continuation.valid = false;
     const DeviceFamily family = selected_family();
     if (family == DeviceFamily::none) {

@@ -1,4 +1,4 @@
-#include "disassembly.h"
+#include "console/disassembly.h"
 
 #include <cstdio>
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "instruction_set.h"
+#include "console/instruction_set.h"
 
 // Where the listed bytes sit and how the CPU sees them.
 struct ListingPlace {

@@ -1,8 +1,8 @@
-#include "help_text.h"
+#include "console/help_text.h"
 
 #include <cstdio>
 
-#include "build_info.h"
+#include "common/build_info.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "hex_number.h"
+#include "console/hex_number.h"
 
 namespace {
 

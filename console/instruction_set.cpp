@@ -1,4 +1,4 @@
-#include "instruction_set.h"
+#include "console/instruction_set.h"
 
 uint32_t instruction_length(OperandMode mode) {
     switch (mode) {

@@ -1,12 +1,12 @@
-#include "memory_commands.h"
+#include "console/memory_commands.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "command_tokens.h"
-#include "crc32.h"
-#include "device_slots.h"
-#include "host_files.h"
+#include "common/crc32.h"
+#include "console/command_tokens.h"
+#include "device/device_slots.h"
+#include "platform/platform.h"
 
 alignas(4096) uint8_t TransferBuffer[kMaximumTransferLength];
 
@@ -27,7 +27,7 @@ void save_dump(const char* name, uint32_t length, int32_t delivered) {
         return;
     }
     const uint32_t count = static_cast<uint32_t>(delivered);
-    switch (write_host_file(name, TransferBuffer, count)) {
+    switch (platform::replace_host_file(name, TransferBuffer, count)) {
     case platform::SaveResult::not_created:
         std::printf("dump error,create file(%s) failed\n", name);
         return;
@@ -79,7 +79,7 @@ void memory_write_command(int word_count) {
     const uint32_t length = parse_transfer_length(CommandTokens[2]);
     const char* name = CommandTokens[3];
     // No file, no write: an empty run would still replace the command file.
-    const int32_t read = read_host_file(name, TransferBuffer, length, 0);
+    const int32_t read = platform::read_host_file(name, TransferBuffer, length, 0, platform::Sharing::shared);
     if (read < 0) {
         std::printf("write error,read file(%s) failed\n", name);
         return;

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "hex_number.h"
+#include "console/hex_number.h"
 
 // The console's buffer for "d" and "w" data; its contents outlive a command.
 extern uint8_t TransferBuffer[kMaximumTransferLength];

@@ -1,10 +1,10 @@
-#include "command_sectors.h"
+#include "device/command_sectors.h"
 
 #include <algorithm>
 
-#include "crc16_xmodem.h"
-#include "device_drive.h"
-#include "platform.h"
+#include "common/crc16_xmodem.h"
+#include "device/device_drive.h"
+#include "platform/platform.h"
 
 int32_t send_command_sectors(uint8_t* buffer, uint32_t length) {
     // A partial sector could only be framed past the end of the run.

@@ -1,4 +1,4 @@
-#include "device_drive.h"
+#include "device/device_drive.h"
 
 #include <cstdio>
 

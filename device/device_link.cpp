@@ -1,15 +1,15 @@
-#include "device_link.h"
+#include "device/device_link.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
-#include "command_sectors.h"
-#include "device_drive.h"
-#include "device_file.h"
-#include "device_slots.h"
-#include "memory_access.h"
-#include "platform.h"
+#include "device/command_sectors.h"
+#include "device/device_drive.h"
+#include "device/device_file.h"
+#include "device/device_slots.h"
+#include "device/memory_access.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "device_slots.h"
+#include "device/device_slots.h"
 
 #include <cstdio>
 
-#include "command_sectors.h"
+#include "device/command_sectors.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
-#include "memory_access.h"
+#include "device/memory_access.h"
 
 #include <cstdlib>
 
-#include "command_sectors.h"
-#include "device_file.h"
-#include "device_drive.h"
+#include "device/command_sectors.h"
+#include "device/device_drive.h"
+#include "device/device_file.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -49,6 +50,10 @@ int32_t write_memory_run(SectorEncoder encode, int32_t address, const uint8_t* d
 
 int32_t read_memory_image(int32_t address, uint8_t* buffer, uint32_t length) {
     return read_device_file(device_file_name("DUMP.ROM").c_str(), buffer, length, address);
+}
+
+uint32_t memory_image_sector_size() {
+    return platform::device_sector_size(device_file_name("DUMP.ROM").c_str());
 }
 
 int32_t write_memory_famicom(int32_t address, const uint8_t* data, uint32_t length) {

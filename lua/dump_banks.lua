@@ -30,8 +30,8 @@ end
 --   least     the smallest bank count the memory can have (a power of two)
 --   banks     how many banks the board can reach (a power of two)
 --   check     banks compared at each power of two (2 unless given)
---   select(i, again) brings bank i in and returns the address it shows at;
---             again is true when the registers must be sent afresh
+--   select(i) brings bank i in and returns the address it shows at (after
+--             device.forget() it sends the registers afresh)
 --   seen(hex) optional, told what every read returned
 --   known(hex) optional, true for content already read elsewhere: one read
 --             alike it is enough
@@ -44,14 +44,14 @@ function banks.read(memory, progress, once)
     local got = {}
     local bytes_read = 0
     -- One read of bank i, { hex, crc }, or nil when it failed.
-    local function glance(i, again)
-        local hex, crc = read.once(memory.select(i, again), memory.size)
+    local function glance(i)
+        local hex, crc = device.read(memory.select(i), memory.size)
         if memory.seen then memory.seen(hex) end
         return hex and { hex = hex, crc = crc }
     end
     local function bank(i, first)
         local what = name_of(memory, i)
-        local hex, crc = read.block(what, memory.size, function(again) return memory.select(i, again) end,
+        local hex, crc = read.block(what, memory.size, function() return memory.select(i) end,
             { seen = memory.seen, known = memory.known, first = first, once = once })
         local single = once
         -- A bank write lost on the way leaves the bank before in view, and
@@ -61,9 +61,9 @@ function banks.read(memory, progress, once)
         if before and before.hex == hex then
             single = false
             device.forget()
-            local look = glance(i, true)
+            local look = glance(i)
             if not look or look.hex ~= hex then
-                hex, crc = read.block(what, memory.size, function(again) return memory.select(i, again) end,
+                hex, crc = read.block(what, memory.size, function() return memory.select(i) end,
                     { seen = memory.seen })
             end
         end
@@ -83,7 +83,7 @@ function banks.read(memory, progress, once)
                 if memory.known and memory.known(got[i - 1].hex) then compared = 1 end
                 local looks = {}
                 for j = 0, compared - 1 do
-                    looks[j] = glance(i + j, false)
+                    looks[j] = glance(i + j)
                     if not looks[j] or looks[j].hex ~= got[j].hex then break end
                     if j == compared - 1 then count = i end
                 end
@@ -117,7 +117,7 @@ function banks.confirm(memory, list, progress)
         local i = index - 1
         if got.once then
             got.hex, got.crc = read.block(name_of(memory, i), memory.size,
-                function(again) return memory.select(i, again) end,
+                function() return memory.select(i) end,
                 { seen = memory.seen, known = memory.known, first = { hex = got.hex, crc = got.crc } })
             got.once = nil
         end

@@ -6,7 +6,7 @@
 -- It also remembers what the board's registers were last sent, so that a
 -- bank already switched in is not switched in again.
 
-local caldrin = require "caldrin"
+local host = require "caldrin"
 
 local device = {}
 
@@ -16,25 +16,29 @@ device.NOT_TAKEN = "The dumper did not take the command: is it write-protected o
 device.GONE = "The command did not reach the dumper: the device stopped answering.\n" ..
     "Is the dumper still connected, with the cartridge in it?"
 local remembered = {}
+-- The drive's sector size, asked of the host at the first read of a dump.
+local sector
 
 -- A dump starts from nothing known: the counts at zero and no register
 -- taken as set.
 function device.start()
     reads, bytes, commands = 0, 0, 0
     remembered = {}
+    sector = nil
 end
 
--- The device serves whole 512-byte sectors, and never fewer than 1024
--- bytes, so a read of ten bytes moves a kilobyte; a read cut short by the
--- end of the memory image moves what lies before the end. The counts are of
--- what the device does.
-local SECTOR, LEAST_WINDOW = 512, 1024
+-- The device serves whole sectors, and never fewer than 1024 bytes, so a
+-- read of ten bytes moves a kilobyte; a read cut short by the end of the
+-- memory image moves what lies before the end. The counts are of what the
+-- device does.
+local LEAST_WINDOW = 1024
 
 local function counted_read(address, length)
     local crc, hex = fd_CpuReadAscii(address, length)
     local got = #hex / 2
-    local first = address - address % SECTOR
-    local window = math.ceil(math.max(address + length, first + LEAST_WINDOW) / SECTOR) * SECTOR - first
+    sector = sector or host.sector_size()
+    local first = address - address % sector
+    local window = math.ceil(math.max(address + length, first + LEAST_WINDOW) / sector) * sector - first
     reads = reads + 1
     if got == length then
         bytes = bytes + window
@@ -67,7 +71,7 @@ function device.write(address, values)
     end
     fd_CpuWriteAscii(address, values)
     commands = commands + 1
-    if not caldrin.last_write_arrived() then
+    if not host.last_write_arrived() then
         device.forget()
         -- A dumper that was pulled out takes no command either: one read
         -- tells the two apart.

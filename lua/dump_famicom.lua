@@ -1,5 +1,5 @@
--- Famicom boards as a dumper sees them. Each family of boards has its own
--- module (famicom_*.lua) returning a list of boards; this module finds a
+-- Famicom boards as a dumper sees them. Each maker's boards have their own
+-- module (famicom/*.lua) returning a list of boards; this module finds a
 -- board by the user's answer and turns its description into what the dump
 -- reads.
 --
@@ -78,10 +78,9 @@ local read = require "dump_read"
 local famicom = {}
 
 local FAMILIES = {
-    "famicom_discrete", "famicom_mmc1", "famicom_mmc3", "famicom_mmc5", "famicom_mmc2", "famicom_tengen",
-    "famicom_namco", "famicom_camerica", "famicom_nina", "famicom_homebrew",
-    "famicom_konami", "famicom_namco163", "famicom_sunsoft", "famicom_bandai", "famicom_jaleco", "famicom_taito",
-    "famicom_irem",
+    "famicom.discrete", "famicom.nintendo", "famicom.tengen", "famicom.namco", "famicom.camerica", "famicom.ave",
+    "famicom.homebrew", "famicom.konami", "famicom.sunsoft", "famicom.bandai", "famicom.jaleco", "famicom.taito",
+    "famicom.irem",
 }
 
 -- Every board in the families' order, and the first of each number.
@@ -205,7 +204,7 @@ local function latch_parts(board, which, layout)
         local hex, bytes, confirmed, verified
         rom = function()
             if not hex then
-                hex = read.once(at, length) or read.at(what, at, length)
+                hex = device.read(at, length) or read.at(what, at, length)
                 bytes = read.bytes(hex)
             end
             return bytes

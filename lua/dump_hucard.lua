@@ -121,7 +121,7 @@ end
 -- A card without the port ignores the write, so nothing is switched back.
 local function bank_one_look(blocks)
     switch(1)
-    local hex, crc = read.once(BANK_START, BLOCK)
+    local hex, crc = device.read(BANK_START, BLOCK)
     if hex == blocks[BANK_BLOCKS].hex then return nil end
     return { hex = hex, crc = crc }
 end

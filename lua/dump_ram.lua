@@ -67,7 +67,7 @@ end
 -- otherwise two reads alike come before anything is written. One read after
 -- the write alike what was written or alike what was held settles it.
 function ram.test(what, address, held, volatile)
-    if not held and volatile then held = read.once(address, SIZE) end
+    if not held and volatile then held = device.read(address, SIZE) end
     held = held or read.at(what, address, SIZE)
     local flipped = complement(held)
     local takes

@@ -33,17 +33,11 @@ function read.catch(body)
     error(failure, 0)
 end
 
--- One read, or nil when the device gave back less than asked for (it is
--- gone, or its file ended).
-function read.once(address, length)
-    return device.read(address, length)
-end
-
 -- Reads length bytes and returns them as hex text with their CRC-32.
 -- what names the block in the message when the reads never agree.
--- select(again) brings the block in and returns the address to read. It is
--- called before the first read, and again, with again true, only after a
--- read that failed or reads that disagree: the registers are then sent
+-- select() brings the block in and returns the address to read. It is
+-- called before the first read, and again only after a read that failed or
+-- reads that disagree: device.forget() has then made the registers go
 -- afresh, in case a bank write went astray. extra, when given, may hold:
 --   seen(hex)   told what every read returned (bus-conflict boards keep
 --               track of what the CPU sees)
@@ -57,7 +51,7 @@ end
 function read.block(what, length, select, extra)
     extra = extra or {}
     local earlier, empty = {}, 0
-    local address = select(false)
+    local address = select()
     local tries = 1
     local first = extra.first
     if first then
@@ -66,7 +60,7 @@ function read.block(what, length, select, extra)
         tries = 2
     end
     for attempt = tries, ATTEMPTS do
-        local hex, crc = read.once(address, length)
+        local hex, crc = device.read(address, length)
         if extra.seen then extra.seen(hex) end
         if hex and (extra.once or (extra.known and extra.known(hex))) then return hex, crc end
         if hex then
@@ -79,7 +73,7 @@ function read.block(what, length, select, extra)
         end
         if attempt < ATTEMPTS and (not hex or #earlier > 1) then
             device.forget()
-            address = select(true)
+            address = select()
         end
     end
     if empty > 0 then

@@ -2,7 +2,7 @@
 
 #include <signal.h>
 
-#include "platform.h"
+#include "platform/platform.h"
 
 namespace platform {
 namespace {

@@ -5,7 +5,7 @@
 #define NOMINMAX
 #include <windows.h>
 
-#include "platform.h"
+#include "platform/platform.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "drive_letters.h"
+#include "platform/drive_letters.h"
 
 #include <sys/types.h>
 #include <unistd.h>

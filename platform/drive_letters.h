@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "drive_map.h"
+#include "platform/drive_map.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "drive_map.h"
+#include "platform/drive_map.h"
 
 #include <cctype>
 #include <cstring>

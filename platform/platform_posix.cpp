@@ -14,9 +14,9 @@
 #include <ctime>
 #include <vector>
 
-#include "drive_letters.h"
-#include "platform.h"
-#include "posix_io.h"
+#include "platform/drive_letters.h"
+#include "platform/platform.h"
+#include "platform/posix_io.h"
 
 namespace platform {
 namespace {

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform.h"
+#include "platform/platform.h"
 
 namespace platform {
 namespace {

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "posix_io.h"
+#include "platform/posix_io.h"
 
 namespace platform {
 namespace {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "posix_io.h"
+#include "platform/posix_io.h"
 
 namespace platform {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "platform.h"
+#include "platform/platform.h"
 
 namespace platform {
 

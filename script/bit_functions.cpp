@@ -1,8 +1,8 @@
 // 32-bit bit operations on signed values. The two shifts are shifts, not
 // rotations: bits moved out are lost.
 
-#include "script_functions.h"
-#include "script_integer.h"
+#include "script/script_functions.h"
+#include "script/script_integer.h"
 
 namespace {
 
@@ -14,10 +14,6 @@ int apply(lua_State* L, BitOperation operation) {
     push_script_integer(L, operation(a, b));
     return 1;
 }
-
-}  // namespace
-
-namespace fd {
 
 int bit_and(lua_State* L) {
     return apply(L, [](int32_t a, int32_t b) { return a & b; });
@@ -46,4 +42,13 @@ int shift_right(lua_State* L) {
     });
 }
 
-}  // namespace fd
+}  // namespace
+
+const luaL_Reg kBitFunctions[] = {
+    {"fd_ROL", shift_left},
+    {"fd_ROR", shift_right},
+    {"fd_OR", bit_or},
+    {"fd_XOR", bit_xor},
+    {"fd_AND", bit_and},
+    {nullptr, nullptr},
+};

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "build_info.h"
-#include "script_functions.h"
-#include "script_texts.h"
+#include "common/build_info.h"
+#include "script/script_functions.h"
+#include "script/script_texts.h"
 
-namespace fd {
+namespace {
 
 int console_print(lua_State* L) {
     const char* text = luaL_checklstring(L, 1, nullptr);
@@ -36,4 +36,10 @@ int version_info(lua_State*) {
     return 0;
 }
 
-}  // namespace fd
+}  // namespace
+
+const luaL_Reg kConsoleFunctions[] = {
+    {"fd_CmdPrintf", console_print},
+    {"fd_VerInfo", version_info},
+    {nullptr, nullptr},
+};

@@ -4,12 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "crc32.h"
-#include "device_slots.h"
-#include "hex_codec.h"
-#include "script_buffers.h"
-#include "script_functions.h"
-#include "script_integer.h"
+#include "common/crc32.h"
+#include "device/device_slots.h"
+#include "device/memory_access.h"
+#include "script/hex_codec.h"
+#include "script/script_buffers.h"
+#include "script/script_functions.h"
+#include "script/script_integer.h"
 
 namespace {
 
@@ -50,10 +51,6 @@ bool takes_writes(int32_t address) {
         std::printf("memory test error,bytes at %.4X not restored\n", static_cast<unsigned>(address));
     return takes;
 }
-
-}  // namespace
-
-namespace fd {
 
 int check_video_rom(lua_State* L) {
     push_script_integer(L, takes_writes(kVideoRomProbe) ? 0 : 1);
@@ -123,9 +120,42 @@ int write_block(lua_State* L) {
     return 0;
 }
 
+// require "caldrin".last_write_arrived(): whether the last write function
+// call's command run reached the device whole (true before any write).
 int last_write_arrived(lua_State* L) {
     lua_pushboolean(L, last_write_arrived_whole);
     return 1;
 }
 
-}  // namespace fd
+// The sector size the memory image's reads are cut into: a dump counting
+// what its reads move needs it, and only the host can ask the system.
+int sector_size(lua_State* L) {
+    push_script_integer(L, static_cast<int32_t>(memory_image_sector_size()));
+    return 1;
+}
+
+}  // namespace
+
+// The Ppu and Cpu names of a pair share one operation: no memory-space
+// switch is involved, the slots alone decide what a call reaches.
+const luaL_Reg kDeviceFunctions[] = {
+    {"fd_CheckVROM", check_video_rom},
+    {"fd_CheckSRAM", check_ram},
+    {"fd_CheckMirror", check_mirroring},
+    {"fd_SetCpuMode", set_cpu_mode},
+    {"fd_PpuReadInt", read_byte},
+    {"fd_PpuReadAscii", read_block},
+    {"fd_PpuWriteInt", write_byte},
+    {"fd_PpuWriteAscii", write_block},
+    {"fd_CpuReadInt", read_byte},
+    {"fd_CpuReadAscii", read_block},
+    {"fd_CpuWriteInt", write_byte},
+    {"fd_CpuWriteAscii", write_block},
+    {nullptr, nullptr},
+};
+
+const luaL_Reg kDeviceLibrary[] = {
+    {"sector_size", sector_size},
+    {"last_write_arrived", last_write_arrived},
+    {nullptr, nullptr},
+};

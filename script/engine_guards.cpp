@@ -4,7 +4,7 @@
 // pcall. The guards stop such calls with a script error first and leave
 // every other call to the engine's own functions.
 
-#include "engine_guards.h"
+#include "script/engine_guards.h"
 
 #include <climits>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "hex_codec.h"
+#include "script/hex_codec.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "hex_codec.h"
-#include "platform.h"
-#include "script_buffers.h"
-#include "script_functions.h"
-#include "script_integer.h"
+#include "platform/platform.h"
+#include "script/hex_codec.h"
+#include "script/script_buffers.h"
+#include "script/script_functions.h"
+#include "script/script_integer.h"
 
-namespace fd {
+namespace {
 
 int write_file(lua_State* L) {
     const char* name = luaL_checklstring(L, 1, nullptr);
@@ -90,4 +90,19 @@ int file_exists(lua_State* L) {
     return 1;
 }
 
-}  // namespace fd
+}  // namespace
+
+const luaL_Reg kHostFileFunctions[] = {
+    {"fd_WriteFile", write_file},
+    {"fd_ReadFile", read_file},
+    {"fd_WriteDir", make_folder},
+    {"fd_DelFile", delete_file},
+    {"fd_ExistFile", file_exists},
+    {nullptr, nullptr},
+};
+
+const luaL_Reg kHostFileLibrary[] = {
+    {"list_folder", list_folder},
+    {"file_kind", file_kind},
+    {nullptr, nullptr},
+};

@@ -1,4 +1,4 @@
-#include "input_flush.h"
+#include "script/input_flush.h"
 
 #include <cstdio>
 

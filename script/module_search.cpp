@@ -1,9 +1,9 @@
-#include "module_search.h"
+#include "script/module_search.h"
 
 #include <cstdlib>
 #include <string>
 
-#include "platform.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The 16-byte header of an NES cartridge image, built from a dump's facts.
 
-#include "script_buffers.h"
-#include "script_functions.h"
-#include "script_integer.h"
+#include "script/script_buffers.h"
+#include "script/script_functions.h"
+#include "script/script_integer.h"
 
-namespace fd {
+namespace {
 
 int nes_header(lua_State* L) {
     const int32_t mapper = check_script_integer(L, 1);
@@ -30,4 +30,9 @@ int nes_header(lua_State* L) {
     return 1;
 }
 
-}  // namespace fd
+}  // namespace
+
+const luaL_Reg kNesHeaderFunctions[] = {
+    {"fd_GetNesHead", nes_header},
+    {nullptr, nullptr},
+};

@@ -1,6 +1,6 @@
-#include "script_buffers.h"
+#include "script/script_buffers.h"
 
-#include "hex_codec.h"
+#include "script/hex_codec.h"
 
 char ScriptTextBuffer[kScriptTextBufferSize];
 alignas(4096) uint8_t ScriptDataBuffer[kScriptDataBufferSize];

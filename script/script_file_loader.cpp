@@ -1,11 +1,11 @@
-#include "script_file_loader.h"
+#include "script/script_file_loader.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "platform.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "script_integer.h"
+#include "script/script_integer.h"
 
 #include <cmath>
 

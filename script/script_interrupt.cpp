@@ -1,10 +1,11 @@
-#include "script_interrupt.h"
+#include "script/script_interrupt.h"
 
 #include <csignal>
 #include <cstdio>
 #include <memory>
 
-#include "platform.h"
+#include "platform/platform.h"
+#include "script/script_functions.h"
 
 namespace {
 
@@ -42,11 +43,18 @@ ScriptInterruptWatch::~ScriptInterruptWatch() {
     std::clearerr(stdin);
 }
 
-namespace fd {
+namespace {
 
+// require "caldrin".interrupted(): whether Ctrl-C was pressed during this
+// run, so a script tells the interruption from its own errors.
 int interrupted(lua_State* L) {
     lua_pushboolean(L, was_pressed != 0);
     return 1;
 }
 
-}  // namespace fd
+}  // namespace
+
+const luaL_Reg kInterruptLibrary[] = {
+    {"interrupted", interrupted},
+    {nullptr, nullptr},
+};

@@ -13,11 +13,3 @@ public:
     ScriptInterruptWatch(const ScriptInterruptWatch&) = delete;
     ScriptInterruptWatch& operator=(const ScriptInterruptWatch&) = delete;
 };
-
-namespace fd {
-
-// require "caldrin".interrupted(): whether Ctrl-C was pressed during this
-// run, so a script tells the interruption from its own errors.
-int interrupted(lua_State* L);
-
-}  // namespace fd

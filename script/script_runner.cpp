@@ -1,17 +1,18 @@
-#include "script_runner.h"
+#include "script/script_runner.h"
 
 #include <lua.hpp>
 
 #include <cstdio>
+#include <cstring>
 
-#include "engine_guards.h"
-#include "input_flush.h"
-#include "module_search.h"
-#include "script_file_loader.h"
-#include "script_functions.h"
-#include "script_interrupt.h"
-#include "script_search.h"
-#include "script_texts.h"
+#include "script/engine_guards.h"
+#include "script/input_flush.h"
+#include "script/module_search.h"
+#include "script/script_file_loader.h"
+#include "script/script_functions.h"
+#include "script/script_interrupt.h"
+#include "script/script_search.h"
+#include "script/script_texts.h"
 
 namespace {
 
@@ -20,65 +21,47 @@ namespace {
 // engine with every call.
 lua_State* script_state = nullptr;
 
-// The Ppu and Cpu names of a pair share one operation: no memory-space
-// switch is involved, the slots alone decide what a call reaches.
-constexpr luaL_Reg kScriptFunctions[] = {
-    {"fd_CheckVROM", fd::check_video_rom},
-    {"fd_CheckSRAM", fd::check_ram},
-    {"fd_CheckMirror", fd::check_mirroring},
-    {"fd_Sleep", fd::sleep},
-    {"fd_SetCpuMode", fd::set_cpu_mode},
-    {"fd_PpuReadInt", fd::read_byte},
-    {"fd_PpuReadAscii", fd::read_block},
-    {"fd_PpuWriteInt", fd::write_byte},
-    {"fd_PpuWriteAscii", fd::write_block},
-    {"fd_CpuReadInt", fd::read_byte},
-    {"fd_CpuReadAscii", fd::read_block},
-    {"fd_CpuWriteInt", fd::write_byte},
-    {"fd_CpuWriteAscii", fd::write_block},
-    {"fd_WriteFile", fd::write_file},
-    {"fd_ReadFile", fd::read_file},
-    {"fd_WriteDir", fd::make_folder},
-    {"fd_DelFile", fd::delete_file},
-    {"fd_GetNesHead", fd::nes_header},
-    {"fd_ExistFile", fd::file_exists},
-    {"fd_CmdPrintf", fd::console_print},
-    {"fd_GetPath", fd::program_folder},
-    {"fd_GetTime", fd::clock_milliseconds},
-    {"fd_VerInfo", fd::version_info},
-    {"fd_ROL", fd::shift_left},
-    {"fd_ROR", fd::shift_right},
-    {"fd_OR", fd::bit_or},
-    {"fd_XOR", fd::bit_xor},
-    {"fd_AND", fd::bit_and},
-    {nullptr, nullptr},
+// The 28 fd_ globals in the order they are registered; the rows binding
+// each name to its operation are in the *_functions.cpp files.
+constexpr const char* kScriptFunctionNames[] = {
+    "fd_CheckVROM",     "fd_CheckSRAM",     "fd_CheckMirror",   "fd_Sleep",
+    "fd_SetCpuMode",    "fd_PpuReadInt",    "fd_PpuReadAscii",  "fd_PpuWriteInt",
+    "fd_PpuWriteAscii", "fd_CpuReadInt",    "fd_CpuReadAscii",  "fd_CpuWriteInt",
+    "fd_CpuWriteAscii", "fd_WriteFile",     "fd_ReadFile",      "fd_WriteDir",
+    "fd_DelFile",       "fd_GetNesHead",    "fd_ExistFile",     "fd_CmdPrintf",
+    "fd_GetPath",       "fd_GetTime",       "fd_VerInfo",       "fd_ROL",
+    "fd_ROR",           "fd_OR",            "fd_XOR",           "fd_AND",
+};
+static_assert(sizeof kScriptFunctionNames / sizeof kScriptFunctionNames[0] == 28, "28 fd_ globals");
+
+const luaL_Reg* const kScriptFunctionRows[] = {
+    kDeviceFunctions, kHostFileFunctions, kNesHeaderFunctions, kConsoleFunctions, kSystemFunctions, kBitFunctions,
 };
 
-static_assert(sizeof kScriptFunctions / sizeof kScriptFunctions[0] == 28 + 1,
-              "every fd_ global has its row");
+// The operation a name is bound to; nullptr when no file has its row.
+lua_CFunction operation_named(const char* name) {
+    for (const luaL_Reg* rows : kScriptFunctionRows)
+        for (const luaL_Reg* row = rows; row->name != nullptr; ++row)
+            if (std::strcmp(row->name, name) == 0) return row->func;
+    return nullptr;
+}
 
 // What the program's own scripts need beyond the fd_ set and Lua 5.1 cannot
 // do itself. A module rather than globals, so a script sees exactly the fd_
 // functions it was written for: require "caldrin".
-constexpr luaL_Reg kHostLibrary[] = {
-    {"list_folder", fd::list_folder},
-    {"file_kind", fd::file_kind},
-    {"last_write_arrived", fd::last_write_arrived},
-    {"interrupted", fd::interrupted},
-    {nullptr, nullptr},
-};
-
 int open_host_library(lua_State* L) {
     lua_newtable(L);
-    luaL_register(L, nullptr, kHostLibrary);
+    luaL_register(L, nullptr, kHostFileLibrary);
+    luaL_register(L, nullptr, kDeviceLibrary);
+    luaL_register(L, nullptr, kInterruptLibrary);
     return 1;
 }
 
-// Each row becomes a global of its own, in table order.
+// Each name becomes a global of its own, in list order.
 void register_script_functions() {
-    for (const luaL_Reg* row = kScriptFunctions; row->name != nullptr; ++row) {
-        lua_pushcclosure(script_state, row->func, 0);
-        lua_setfield(script_state, LUA_GLOBALSINDEX, row->name);
+    for (const char* name : kScriptFunctionNames) {
+        lua_pushcclosure(script_state, operation_named(name), 0);
+        lua_setfield(script_state, LUA_GLOBALSINDEX, name);
     }
     lua_getfield(script_state, LUA_GLOBALSINDEX, "package");
     lua_getfield(script_state, -1, "preload");

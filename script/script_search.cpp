@@ -1,8 +1,8 @@
-#include "script_search.h"
+#include "script/script_search.h"
 
 #include <cstring>
 
-#include "platform.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "script_texts.h"
+#include "script/script_texts.h"
 
-#include "platform.h"
+#include "platform/platform.h"
 
 const ConsoleText script_error_format = {
     "\xD6\xB4\xD0\xD0\xBD\xC5\xB1\xBE\xB3\xF6\xB4\xED\xA3\xBA"

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <string>
 
-#include "platform.h"
-#include "script_functions.h"
-#include "script_integer.h"
+#include "platform/platform.h"
+#include "script/script_functions.h"
+#include "script/script_integer.h"
 
-namespace fd {
+namespace {
 
 int program_folder(lua_State* L) {
     // Kept outside the frame: an engine error in the push unwinds without
@@ -33,4 +33,11 @@ int sleep(lua_State* L) {
     return 0;
 }
 
-}  // namespace fd
+}  // namespace
+
+const luaL_Reg kSystemFunctions[] = {
+    {"fd_Sleep", sleep},
+    {"fd_GetPath", program_folder},
+    {"fd_GetTime", clock_milliseconds},
+    {nullptr, nullptr},
+};

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "crc16_xmodem.h"
+#include "common/crc16_xmodem.h"
 
 namespace devsim {
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "crc32.h"
+#include "common/crc32.h"
 #include "files.h"
 #include "test_images.h"
 

@@ -73,17 +73,18 @@ INSTANTIATE_TEST_SUITE_P(Reads, VerifiedRead, ::testing::ValuesIn(kReads),
 // way gives two reads alike of the bank before. Four banks, the first
 // write of bank 2 lost: the dump still holds bank 2.
 const char kLostWrite[] = R"(local banks = require "dump_banks"
-local contents, visible, sent, lost = { "1111", "2222", "3333", "4444" }, 0, nil, true
+local device = require "dump_device"
+local contents, visible, lost = { "1111", "2222", "3333", "4444" }, 0, true
 fd_CpuReadAscii = function(address, length)
     local hex = contents[visible + 1]
     return #hex, hex
 end
-local memory = { name = "PRG ROM", size = 2, banks = 4, least = 4, select = function(i, again)
-    if again then sent = nil end
-    if sent ~= i then
-        sent = i
-        if i == 2 and lost then lost = false else visible = i end
-    end
+fd_CpuWriteAscii = function(address, hex)
+    local i = tonumber(hex, 16)
+    if i == 2 and lost then lost = false else visible = i end
+end
+local memory = { name = "PRG ROM", size = 2, banks = 4, least = 4, select = function(i)
+    device.set("bank", 0x8000, { i })
     return 0x8000
 end }
 local list, count = banks.read(memory)

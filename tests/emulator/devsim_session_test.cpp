@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "caldrin_runner.h"
-#include "crc32.h"
+#include "common/crc32.h"
 #include "devsim_mount.h"
 #include "files.h"
 #include "test_images.h"

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "crc32.h"
+#include "common/crc32.h"
 #include "fault_session.h"
 #include "files.h"
 

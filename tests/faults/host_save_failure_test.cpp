@@ -11,7 +11,7 @@
 
 #include <cstdio>
 
-#include "crc32.h"
+#include "common/crc32.h"
 #include "drive_folder.h"
 #include "dump_session.h"
 #include "files.h"

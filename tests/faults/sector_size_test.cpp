@@ -92,6 +92,28 @@ TEST_P(FourKibSectors, DeviceIsFoundAndRead) {
     EXPECT_TRUE(read_file(work.file("x.bin")) == image.substr(0x1234, 0x100)) << r.out;
 }
 
+// The dump scripts count what their reads move in the drive's own sectors:
+// a read of 4 bytes moves one whole 4096-byte sector here.
+TEST_P(FourKibSectors, ScriptsCountInTheDrivesSectors) {
+    LoopDrive drive(GetParam());
+    if (!drive.ok()) GTEST_SKIP() << "*** 4096-BYTE SECTOR TEST NOT RUN: " << drive.reason() << " ***";
+    make_device_drive(drive.path(), kFamicomRecord);
+    ::sync();
+    TempDir work;
+    write_file(work.file("t.lua"),
+               "local device = require 'dump_device'\n"
+               "device.start()\n"
+               "device.read(0x8008, 4)\n"
+               "device.read(0x8FFE, 4)\n"
+               "print(require('caldrin').sector_size(), device.traffic())\n");
+
+    const ProgramResult r = linux_program()->run({{'E', drive.path()}}, "do t.lua\n", work.path());
+
+    ASSERT_FALSE(r.timed_out);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("4096\t2 reads (12 KiB), 0 commands\n"), std::string::npos) << r.out;
+}
+
 // ext4 reports its direct-read alignment; ext2 on older kernels leaves the
 // block device's sector size to be asked.
 INSTANTIATE_TEST_SUITE_P(FileSystems, FourKibSectors, ::testing::Values("ext4", "ext2"));

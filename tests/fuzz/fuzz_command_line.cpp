@@ -17,14 +17,14 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
-#include "command_tokens.h"
-#include "device_link.h"
-#include "device_slots.h"
-#include "drive_map.h"
+#include "console/command_line.h"
+#include "console/command_tokens.h"
+#include "console/hex_number.h"
+#include "device/device_link.h"
+#include "device/device_slots.h"
 #include "fuzz_check.h"
 #include "fuzz_sandbox.h"
-#include "hex_number.h"
+#include "platform/drive_map.h"
 #include "save_check.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "command_sectors.h"
-#include "reference_crcs.h"
-#include "device_link.h"
+#include "device/command_sectors.h"
+#include "device/device_link.h"
 #include "fuzz_check.h"
 #include "fuzz_sandbox.h"
+#include "reference_crcs.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "drive_map.h"
 #include "fuzz_check.h"
+#include "platform/drive_map.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "hex_codec.h"
+#include "script/hex_codec.h"
 
 namespace {
 

@@ -48,7 +48,7 @@ deb)
 esac
 
 for file in usr/bin/caldrin usr/bin/caldrin-devsim usr/share/caldrin/dumpers/nes.lua \
-    usr/share/caldrin/dumpers/sram.lua usr/share/caldrin/lua/dump_read.lua \
+    usr/share/caldrin/dumpers/sram.lua usr/share/caldrin/lua/dump_read.lua usr/share/caldrin/lua/famicom/konami.lua \
     usr/share/caldrin/demo/demo.nes usr/share/man/man1/caldrin.1.gz usr/share/man/man1/caldrin-devsim.1.gz \
     usr/share/doc/caldrin/README.md usr/share/doc/caldrin/copyright usr/share/doc/caldrin/changelog.gz; do
     [ -e "$root/$file" ] || fail "$file is not installed"

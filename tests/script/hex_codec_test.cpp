@@ -1,11 +1,11 @@
-#include "hex_codec.h"
+#include "script/hex_codec.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "script_buffers.h"
+#include "script/script_buffers.h"
 
 namespace {
 

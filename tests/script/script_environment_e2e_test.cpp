@@ -10,8 +10,8 @@
 #include <map>
 #include <string>
 
-#include "build_info.h"
 #include "caldrin_runner.h"
+#include "common/build_info.h"
 #include "files.h"
 #include "run_program.h"
 #include "script_session.h"

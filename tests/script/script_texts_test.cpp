@@ -1,4 +1,4 @@
-#include "script_texts.h"
+#include "script/script_texts.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
-#include "command_tokens.h"
+#include "console/command_line.h"
+#include "console/command_tokens.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "crc16_xmodem.h"
-#include "crc32.h"
+#include "common/crc16_xmodem.h"
+#include "common/crc32.h"
 #include "reference_crcs.h"
 
 namespace {

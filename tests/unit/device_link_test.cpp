@@ -6,13 +6,13 @@
 #include <cstring>
 #include <vector>
 
-#include "command_sectors.h"
+#include "device/command_sectors.h"
+#include "device/device_file.h"
+#include "device/device_link.h"
+#include "device/device_slots.h"
+#include "device/memory_access.h"
 #include "drive_folder.h"
-#include "device_file.h"
-#include "device_link.h"
-#include "device_slots.h"
 #include "files.h"
-#include "memory_access.h"
 #include "temp_dir.h"
 
 namespace {

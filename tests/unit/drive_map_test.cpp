@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "drive_map.h"
+#include "platform/drive_map.h"
 
 namespace {
 

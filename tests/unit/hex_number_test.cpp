@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "hex_number.h"
+#include "console/hex_number.h"
 
 namespace {
 

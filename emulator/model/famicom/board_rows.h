@@ -2,8 +2,10 @@
 // How a family file writes its boards' rows, and the family files' lists
 // that mapper_table.cpp puts together. A board is its class plus one row:
 //
-//   board<Mmc2, true>(10, "MMC4")                 built as Mmc2(memory, setup, true)
-//   board<Mmc3>(4, "MMC6", is_mmc6).prg_ram_always(k1K)
+//   board<Mmc2, true>(10, "MMC4")   built as Mmc2(memory, setup, true)
+//   board<Mmc3, Variant::mmc6>(4, "MMC6", is_mmc6).prg_ram_always(k1K)
+//                                   only for images is_mmc6 accepts, with
+//                                   1 KiB of RAM whatever the header says
 
 #include <vector>
 

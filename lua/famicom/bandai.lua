@@ -13,8 +13,8 @@
 
 local device = require "dump_device"
 local read = require "dump_read"
-local latch = require "famicom_latch"
-local eeprom = require "famicom_eeprom"
+local latch = require "famicom.latch"
+local eeprom = require "famicom.eeprom"
 
 -- Where the registers of a bare 16 answer, found by the first switch.
 local bandai = {}

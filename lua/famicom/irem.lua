@@ -10,7 +10,7 @@
 --       last bank fixed at 0x8000; no bus conflicts. CHR RAM.
 
 local device = require "dump_device"
-local latch = require "famicom_latch"
+local latch = require "famicom.latch"
 
 -- The mode register is sent once, before the first PRG switch.
 local function irem_prg(mode_at)

@@ -1,6 +1,44 @@
+-- Namco's boards. See dump_famicom for the form.
+
+local device = require "dump_device"
+local read = require "dump_read"
+local mmc3 = require("famicom.nintendo").mmc3
+
+-- The Namco 108 family (mapper 206: Namco 108/109/118/119, Nintendo's
+-- DxROM) and the Namco boards that rewire it. The registers are the MMC3's
+-- R0-R7 at 0x8000/0x8001 (and every address that matches them in A15, A14,
+-- A13 and A0), without PRG mode, CHR inversion or RAM: PRG up to 128 KiB,
+-- CHR up to 64 KiB.
+--   76  NAMCOT-3446: R2-R5 become four 2 KiB CHR banks, 128 KiB of CHR.
+--   88  NAMCOT-3443/3433: CHR A16 follows PPU A12, so 0x0000-0x0FFF (R0,
+--       R1) shows the first 64 KiB and 0x1000-0x1FFF (R2-R5) the second.
+--   95  NAMCOT-3425: CHR A15 drives the nametable line.
+--   154 NAMCOT-3453: mapper 88 with bit 6 of every write picking the
+--       nametable; the dump's values keep it clear.
+
+local N108_PRG = mmc3.prg(8)
+
+local NAMCOT_3446_CHR = {
+    window = 0x0000, size = 0x2000, banks = 16,
+    switch = function(bank)
+        local first = 4 * bank
+        return 0x8000, { 2, first, 3, first + 1, 4, first + 2, 5, first + 3 }
+    end,
+}
+
+-- 4 KiB banks: the first 16 through R0-R1 at 0x0000, the next 16 through
+-- R2-R5 at 0x1000. A 64 KiB chip shows its start again at bank 16.
+local SPLIT_CHR = {
+    window = 0x0000, size = 0x1000, banks = 32,
+    switch = function(bank)
+        if bank < 16 then return 0x8000, { 0, 4 * bank, 1, 4 * bank + 2 } end
+        local first = 4 * (bank - 16)
+        return 0x8000, { 2, first, 3, first + 1, 4, first + 2, 5, first + 3 }, 0x1000
+    end,
+}
+
 -- Namco's mapper chips with eight 1 KiB CHR registers at 0x8000-0xBFFF
 -- (one per 0x800) and 8 KiB PRG registers at 0xE000, 0xE800 and 0xF000.
--- See dump_famicom for the form.
 --   19  Namco 163 (and 129): CHR bank values 0xE0-0xFF show the console's
 --       nametable RAM unless 0xE800 bits 6 and 7 say ROM, so the dump sets
 --       them. 0xF800 is the write protect of the 8 KiB PRG RAM (0x40: all
@@ -11,11 +49,8 @@
 --       the 175 boards' 2 KiB of RAM (mirrored over 0x6000-0x7FFF) is
 --       switched on by 0xC000 bit 0.
 
-local device = require "dump_device"
-local read = require "dump_read"
-
 -- extra: bits 0xE000 holds beside the bank (163: 0x40, sound off).
-local function prg(extra)
+local function n163_prg(extra)
     return {
         window = 0x8000, size = 0x2000, banks = 64, least = 4,
         select = function(bank) device.set("namco e000", 0xE000, { extra + bank }) end,
@@ -28,7 +63,7 @@ end
 -- thing done to the board is to switch it off.
 local SOUND_OFF = 0x40
 
-local function chr(before)
+local function n163_chr(before)
     return {
         window = 0x0000, size = 0x2000, banks = 32,
         select = function(bank)
@@ -50,7 +85,7 @@ end
 local function n175(submapper, name, names, before)
     return {
         number = 210, submapper = submapper, name = name, maker = "Namco", chips = names,
-        prg = prg(0), chr = chr(), before = before,
+        prg = n163_prg(0), chr = n163_chr(), before = before,
         ram = submapper ~= 2 and {
             size = 0x800,
             on = function() device.set("n175 ram", 0xC000, { 0x01 }) end,
@@ -60,11 +95,22 @@ local function n175(submapper, name, names, before)
 end
 
 return {
+    { number = 206, name = "Namco 108", maker = "Namco",
+        chips = { "Namco 108", "Namco 109", "Namco 118", "Namco 119", "Namcot 108", "Namcot 109", "Namcot 118",
+            "Namcot 119" },
+        boards = { "DEROM", "DE1ROM", "DRROM", "DxROM" },
+        prg = N108_PRG, chr = mmc3.chr(8) },
+    { number = 76, name = "NAMCOT-3446", maker = "Namco", boards = { "NAMCOT-3446" },
+        prg = N108_PRG, chr = NAMCOT_3446_CHR },
+    { number = 88, name = "NAMCOT-3443", maker = "Namco", boards = { "NAMCOT-3443", "NAMCOT-3433" },
+        prg = N108_PRG, chr = SPLIT_CHR },
+    { number = 95, name = "NAMCOT-3425", maker = "Namco", boards = { "NAMCOT-3425" }, prg = N108_PRG, chr = mmc3.chr(8) },
+    { number = 154, name = "NAMCOT-3453", maker = "Namco", boards = { "NAMCOT-3453" }, prg = N108_PRG, chr = SPLIT_CHR },
     {
         number = 19, name = "Namco 163", maker = "Namco",
         chips = { "Namco 163", "163", "N163", "Namco 129", "129", "Namcot 163" },
-        prg = prg(SOUND_OFF),
-        chr = chr(function() device.set("n163 e800", 0xE800, { 0xC0 }) end),
+        prg = n163_prg(SOUND_OFF),
+        chr = n163_chr(function() device.set("n163 e800", 0xE800, { 0xC0 }) end),
         ram = {
             on = function()
                 device.set("namco e000", 0xE000, { SOUND_OFF })

@@ -94,6 +94,19 @@ inline void expect_nametables(devsim::CartridgeModel& c, uint16_t address,
     }
 }
 
+// The writes that load bank register reg through a select/data pair at
+// 0x8000/0x8001 (the MMC3 and the chips built like it); select_bits go with
+// the register number.
+inline std::vector<std::pair<uint16_t, uint8_t>> bank(uint8_t reg, uint8_t value, uint8_t select_bits = 0) {
+    return {{0x8000, static_cast<uint8_t>(reg | select_bits)}, {0x8001, value}};
+}
+
+template <class... More>
+std::vector<std::pair<uint16_t, uint8_t>> banks(std::vector<std::pair<uint16_t, uint8_t>> first, More... more) {
+    for (const auto& m : {more...}) first.insert(first.end(), m.begin(), m.end());
+    return first;
+}
+
 // The five serial writes that load one MMC1 register.
 inline void mmc1_load(devsim::CartridgeModel& c, uint16_t address, uint8_t value) {
     for (int bit = 0; bit < 5; ++bit) c.write(address, static_cast<uint8_t>((value >> bit) & 1));

@@ -14,7 +14,7 @@
 --       the 8 KiB PRG bank at 0x8000. A run from 0x9FFF sends both.
 
 local device = require "dump_device"
-local latch = require "famicom_latch"
+local latch = require "famicom.latch"
 
 local function sunsoft2_prg_bits(bank) return bank * 16 end
 

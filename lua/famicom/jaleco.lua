@@ -15,7 +15,7 @@
 --   140 JF-11, JF-14: 0x6000 bits 4-5 the 32 KiB PRG bank, bits 0-3 CHR.
 
 local device = require "dump_device"
-local latch = require "famicom_latch"
+local latch = require "famicom.latch"
 
 local function nibbles(values)
     local list = {}

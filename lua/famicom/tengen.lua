@@ -5,7 +5,7 @@
 -- CHR bank bit 7 drives the nametable line, leaving 128 KiB of CHR. See
 -- dump_famicom for the form.
 
-local mmc3 = require "famicom_mmc3"
+local mmc3 = require("famicom.nintendo").mmc3
 
 return {
     { number = 64, name = "RAMBO-1", maker = "Tengen", chips = { "RAMBO-1" }, boards = { "TENGEN-800032" },

@@ -1,4 +1,5 @@
-// Namco's later chips: 129/163 (19) and 175/340 (210).
+// Namco's boards: the Namco 108 family (206 and its rewirings 76, 88, 95,
+// 154), 129/163 (19) and 175/340 (210).
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,47 @@
 
 using namespace devsim;
 using namespace devsim_test;
+
+TEST(FamicomNamco108, BanksLikeAnMmc3WithoutModes) {
+    auto c = cart(206, 128, 64);
+    run_steps(*c, {
+                      {"R0-R7", banks(bank(0, 0x05), bank(1, 0x0A), bank(2, 0x10), bank(5, 0x3F), bank(6, 0x13), bank(7, 5)),
+                       {chr(0, k2K, 4 * k1K), chr(0x0800, k2K, 10 * k1K), chr(0x1000, k1K, 16 * k1K),
+                        chr(0x1C00, k1K, 63 * k1K), prg(0x8000, k8K, 3 * k8K), prg(0xA000, k8K, 5 * k8K),
+                        prg(0xC000, k16K, 7 * k16K)}},
+                      {"bits 6-7 of the select are no modes", bank(6, 2, 0xC0),
+                       {prg(0x8000, k8K, 2 * k8K), prg(0xC000, k16K, 7 * k16K), chr(0, k2K, 4 * k1K)}},
+                      {"nothing at 0xA000-0xFFFF", {{0xA000, 7}, {0xC001, 9}, {0xE001, 1}},
+                       {prg(0x8000, k8K, 2 * k8K), prg(0xA000, k8K, 5 * k8K)}},
+                  });
+    auto unbanked = cart_from(make_nes2(206, 32, 32, {1}));
+    run_steps(*unbanked, {{"submapper 1: 32 KiB unbanked", banks(bank(6, 3), bank(7, 2)), {prg(0x8000, k32K, 0)}}});
+}
+
+TEST(FamicomNamco108, Rewirings) {
+    auto n3446 = cart(76, 128, 128);
+    run_steps(*n3446, {{"76: R2-R5 are 2 KiB banks over the whole pattern space",
+                        banks(bank(0, 9), bank(2, 10), bank(3, 11), bank(4, 12), bank(5, 63)),
+                        {chr(0, k2K, 10 * k2K), chr(0x0800, k2K, 11 * k2K), chr(0x1000, k2K, 12 * k2K),
+                         chr(0x1800, k2K, 63 * k2K)}}});
+
+    for (int mapper : {88, 154}) {
+        auto split = cart(mapper, 128, 128);
+        SCOPED_TRACE(mapper);
+        run_steps(*split, {{"PPU A12 is CHR A16", banks(bank(0, 0x42), bank(2, 0x03), bank(3, 0x43)),
+                            {chr(0, k2K, 2 * k1K), chr(0x1000, k1K, 0x43 * k1K), chr(0x1400, k1K, 0x43 * k1K)}}});
+    }
+
+    auto n3425 = cart(95, 128, 32);
+    for (const auto& w : banks(bank(0, 0x20), bank(1, 0x02))) n3425->write(w.first, w.second);
+    EXPECT_EQ(nametables(*n3425), (Nametables{1, 1, 0, 0})) << "95: bit 5 of R0/R1 is CIRAM A10";
+
+    auto n3453 = cart(154, 128, 128);
+    n3453->write(0xC000, 0x40);
+    EXPECT_EQ(nametables(*n3453), kSingleScreen1) << "154: bit 6 anywhere in 0x8000-0xFFFF";
+    n3453->write(0x8001, 0x00);
+    EXPECT_EQ(nametables(*n3453), kSingleScreen0);
+}
 
 TEST(FamicomNamco163, BanksChrSourcesAndNametables) {
     auto c = cart(19, 256, 256);

@@ -1,0 +1,219 @@
+-- Nintendo's mapper chips: MMC1, MMC3 and its boards, MMC5, MMC2 and MMC4.
+-- See dump_famicom for the form.
+
+local device = require "dump_device"
+
+-- MMC1 (mapper 1): five writes load a register one bit at a time, bit 0
+-- first, and the address of the fifth picks the register (0x8000 control,
+-- 0xA000 CHR bank 0, 0xC000 CHR bank 1, 0xE000 PRG bank). The five go as
+-- one run to consecutive addresses, all inside the register's range. A
+-- write with bit 7 set clears a half-loaded shift register and is sent once,
+-- before the control register, since it also changes the PRG mode.
+--
+-- The dump sets 32 KiB PRG banks and 8 KiB CHR banks, each read in one
+-- piece. Boards with 8 KiB of CHR put the CHR bank 0 lines to other uses:
+-- bit 4 is the top PRG line of 512 KiB boards (SUROM, SXROM), bits 2-3 pick
+-- the 8 KiB PRG RAM bank (SOROM bit 3, SXROM both), and on SNROM bit 4
+-- switches the RAM off. PRG bank bit 4 switches the PRG RAM off on every
+-- board.
+
+local MMC1_CONTROL = 0x00 -- PRG mode 0 (32 KiB), CHR mode 0 (8 KiB)
+local MMC1_RAM_OFF = 0x10
+
+local function mmc1_bits(value, into)
+    into = into or {}
+    for i = 0, 4 do into[#into + 1] = math.floor(value / 2 ^ i) % 2 end
+    return into
+end
+
+local function mmc1_load(register, address, value)
+    device.set("control", 0x8000, mmc1_bits(MMC1_CONTROL, { 0x80 }))
+    device.set(register, address, mmc1_bits(value))
+end
+
+local MMC1_CHR = {
+    window = 0x0000, size = 0x2000, banks = 16, check = 1,
+    select = function(bank) mmc1_load("chr0", 0xA000, 2 * bank) end,
+}
+
+local MMC1_RAM = {
+    on = function() mmc1_load("prg", 0xE000, 0x00) end,
+    off = function() mmc1_load("prg", 0xE000, MMC1_RAM_OFF) end,
+    bank = function(bank) mmc1_load("chr0", 0xA000, bank * 4) end,
+    lines = { 1, 2 },
+    -- Only boards with 8 KiB of CHR RAM have the CHR lines free for RAM
+    -- banks; on the others they are CHR ROM lines.
+    chr_ram_only = true,
+}
+
+local MMC1_BOARDS = {
+    "SAROM", "SBROM", "SCROM", "SC1ROM", "SFROM", "SF1ROM", "SGROM", "SJROM", "SKROM", "SLROM", "SL1ROM",
+    "SL2ROM", "SL3ROM", "SLRROM", "SMROM", "SNROM", "SNWEPROM", "SOROM", "SUROM", "SXROM",
+}
+
+-- MMC3 (mapper 4) and its board variants: 0x8000 picks one of eight bank
+-- registers, 0x8001 loads it, and the pair repeats through 0x8000-0x9FFF,
+-- so a run of pairs from 0x8000 loads several registers in one command. R6
+-- and R7 are the 8 KiB PRG banks at 0x8000 and 0xA000, R0 and R1 2 KiB CHR
+-- banks at 0x0000 and 0x0800, R2 to R5 1 KiB banks from 0x1000. 0xA001 bit
+-- 7 turns the PRG RAM on (bit 6 clear: writable).
+
+local function mmc3_prg(banks)
+    return {
+        window = 0x8000, size = 0x4000, banks = banks, least = 2,
+        switch = function(bank) return 0x8000, { 6, 2 * bank, 7, 2 * bank + 1 } end,
+    }
+end
+
+-- banks of 8 KiB; bank values stay below banks * 8, so bit 7 (TxSROM's
+-- mirroring) and bit 6 (TQROM's CHR RAM) stay clear.
+local function mmc3_chr(banks)
+    return {
+        window = 0x0000, size = 0x2000, banks = banks,
+        switch = function(bank)
+            local first = 8 * bank
+            return 0x8000, { 0, first, 1, first + 2, 2, first + 4, 3, first + 5, 4, first + 6, 5, first + 7 }
+        end,
+    }
+end
+
+local MMC3_RAM = {
+    on = function() device.set("ram", 0xA001, { 0x80 }) end,
+    off = function() device.set("ram", 0xA001, { 0x00 }) end,
+}
+
+-- MMC6: 1 KiB inside the chip at 0x7000-0x73FF (mirrored up to 0x7FFF),
+-- switched on by bank select bit 5; only then does 0xA001 take its read and
+-- write enables for the two halves (bits 7-4). Every bank select the dump
+-- sends clears bit 5 and switches the RAM off, so these writes are always
+-- sent, not remembered.
+local MMC6_RAM = {
+    at = 0x7000, size = 0x400,
+    on = function()
+        device.write(0x8000, { 0x20 })
+        device.write(0xA001, { 0xF0 })
+        device.forget()
+    end,
+    off = function()
+        device.write(0x8000, { 0x00 })
+        device.forget()
+    end,
+}
+
+-- MMC5 (mapper 5). 0x5100-0x5101 set the PRG and CHR modes; the dump uses
+-- four 8 KiB PRG banks (0x5114-0x5117, bit 7 set: ROM) and eight 1 KiB CHR
+-- banks (0x5120-0x5127, the set the PPU's own reads use with 8x8 sprites),
+-- so one run fills 32 KiB of PRG or 8 KiB of CHR. 0x5130 holds the CHR bank
+-- bits above the eight of a register, taken by the writes after it.
+-- The PRG RAM is written only while 0x5102 holds 2 and 0x5103 holds 1;
+-- 0x5113 picks its 8 KiB bank: bits 0-1 the bank inside a chip, bit 2 the
+-- chip. The 1 KiB ExRAM at 0x5C00 is left alone.
+
+local function mmc5_modes()
+    device.set("modes", 0x5100, { 3, 3 })
+end
+
+-- MMC2 (mapper 9) and MMC4 (mapper 10). Each 4 KiB CHR window has two bank
+-- registers and a latch that picks one of them; the PPU's reads of tiles
+-- 0xFD and 0xFE flip it, and the dumper reads CHR through the PPU bus, so a
+-- read flips it too. Both registers of the window at 0x0000 (0xB000 and
+-- 0xC000) get the same bank, in one run from 0xBFFF: whichever way the
+-- latch goes, the bank stays. 0xA000 picks the PRG bank at 0x8000: 8 KiB on
+-- the MMC2, 16 KiB on the MMC4, whose boards also carry 8 KiB of PRG RAM,
+-- always on.
+
+local MMC2_CHR = {
+    window = 0x0000, size = 0x1000, banks = 32,
+    switch = function(bank) return 0xBFFF, { bank, bank } end,
+}
+
+local function mmc2_prg(size, banks)
+    return {
+        window = 0x8000, size = size, banks = banks, least = 2,
+        switch = function(bank) return 0xA000, { bank } end,
+    }
+end
+
+local boards = {
+    {
+        number = 1, name = "MMC1", maker = "Nintendo", chips = { "MMC1", "MMC1A", "MMC1B" }, boards = MMC1_BOARDS,
+        prg = {
+            window = 0x8000, size = 0x8000, banks = 16, check = 1,
+            select = function(bank)
+                mmc1_load("chr0", 0xA000, bank >= 8 and 0x10 or 0x00)
+                mmc1_load("prg", 0xE000, 2 * (bank % 8))
+            end,
+        },
+        chr = MMC1_CHR,
+        ram = MMC1_RAM,
+    },
+    -- 32 KiB of PRG wired past the MMC1: nothing to switch.
+    {
+        number = 1, submapper = 5, name = "MMC1 (SEROM)", maker = "Nintendo", boards = { "SEROM", "SHROM", "SH1ROM" },
+        prg = { window = 0x8000, size = 0x8000, banks = 1 },
+        chr = MMC1_CHR,
+    },
+    {
+        number = 4, name = "MMC3", maker = "Nintendo", chips = { "MMC3", "MMC3A", "MMC3B", "MMC3C" },
+        boards = {
+            "TBROM", "TEROM", "TFROM", "TGROM", "TKROM", "TK1ROM", "TLROM", "TL1ROM", "TL2ROM", "TNROM", "TR1ROM",
+            "TSROM", "TVROM", "TxROM",
+        },
+        prg = mmc3_prg(32), chr = mmc3_chr(32), ram = MMC3_RAM,
+        hint = "MMC6 (HKROM) cartridges keep 1 KiB at 7000: answer MMC6 for them.",
+    },
+    {
+        number = 4, submapper = 1, name = "MMC6", maker = "Nintendo", chips = { "MMC6", "MMC6B" }, boards = { "HKROM" },
+        prg = mmc3_prg(32), chr = mmc3_chr(32), ram = MMC6_RAM,
+    },
+    -- CHR bank bit 7 drives the nametable line instead of CHR A17: 128 KiB
+    -- of CHR.
+    {
+        number = 118, name = "TxSROM", maker = "Nintendo",
+        boards = { "TKSROM", "TLSROM", "TxSROM" },
+        prg = mmc3_prg(32), chr = mmc3_chr(16), ram = MMC3_RAM,
+    },
+    -- CHR bank bit 6 picks 8 KiB of CHR RAM beside 64 KiB of CHR ROM.
+    {
+        number = 119, name = "TQROM", maker = "Nintendo", boards = { "TQROM" }, prg = mmc3_prg(8), chr = mmc3_chr(8),
+    },
+    {
+        number = 5, name = "MMC5", maker = "Nintendo", chips = { "MMC5", "MMC5A" },
+        boards = { "EKROM", "ELROM", "ETROM", "EWROM", "ExROM" },
+        prg = {
+            window = 0x8000, size = 0x8000, banks = 32,
+            select = function(bank)
+                mmc5_modes()
+                local first = 0x80 + 4 * bank
+                device.set("prg", 0x5114, { first, first + 1, first + 2, first + 3 })
+            end,
+        },
+        chr = {
+            window = 0x0000, size = 0x2000, banks = 128,
+            select = function(bank)
+                mmc5_modes()
+                local high, first = math.floor(bank / 32), 8 * (bank % 32)
+                device.set("chr high", 0x5130, { high })
+                local values = {}
+                for i = 0, 7 do values[i + 1] = first + i end
+                -- The high bits count only for the writes after them.
+                device.set("chr", 0x5120, values, high .. ":" .. first)
+            end,
+        },
+        ram = {
+            on = function() device.set("ram protect", 0x5102, { 2, 1 }) end,
+            off = function() device.set("ram protect", 0x5102, { 0, 0 }) end,
+            bank = function(bank) device.set("ram bank", 0x5113, { bank }) end,
+            lines = { 1, 2, 4 },
+        },
+    },
+    { number = 9, name = "MMC2", maker = "Nintendo", chips = { "MMC2" }, boards = { "PNROM", "PEEOROM" },
+        prg = mmc2_prg(0x2000, 16), chr = MMC2_CHR },
+    { number = 10, name = "MMC4", maker = "Nintendo", chips = { "MMC4" }, boards = { "FJROM", "FKROM" },
+        prg = mmc2_prg(0x4000, 16), chr = MMC2_CHR },
+}
+
+-- The MMC3's switches, for the boards of other makers built on the same
+-- registers.
+boards.mmc3 = { prg = mmc3_prg, chr = mmc3_chr }
+return boards

@@ -92,7 +92,7 @@ function ram.test(what, address, held, volatile)
         test()
     else
         putting_back(test, string.format("%04X-%04X", address, address + SIZE - 1), held,
-            function() device.write(address, held) end, function() return read.once(address, SIZE) end)
+            function() device.write(address, held) end, function() return device.read(address, SIZE) end)
     end
     return takes, held
 end
@@ -158,7 +158,7 @@ function ram.banks(board, held)
             end
         end, string.format("%04X in RAM bank %d", at, line), old, put_back, function()
             ram.select(board, line)
-            return read.once(at, 1)
+            return device.read(at, 1)
         end)
     end
     ram.select(board, 0)

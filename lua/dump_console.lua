@@ -79,6 +79,7 @@ end
 -- Stops a dump: the progress line ends and the reason is printed.
 function console.failed(message, outcome)
     console.end_progress()
+    question.close_line()
     print(message)
     if outcome then print(outcome) end
 end

@@ -12,7 +12,11 @@ function question.ask(text)
     if question.before then question.before() end
     io.write(text)
     io.flush()
+    -- Ctrl-C while the answer is awaited ends the run inside the read: the
+    -- line it is on is then still open (see question.close_line).
+    question.waiting = true
     local line = io.read("*l")
+    question.waiting = false
     if not line then return nil end
     local words = {}
     local rest = line:gsub("\r", "")
@@ -25,6 +29,14 @@ function question.ask(text)
         rest = after
     end
     return words
+end
+
+-- Ends the line of a question whose answer never came.
+function question.close_line()
+    if question.waiting then
+        io.write("\n")
+        question.waiting = false
+    end
 end
 
 -- "... [y/n] ": true for y alone; no, anything else and the end of the

@@ -79,6 +79,10 @@ end
 local LOOKS = 16
 local TRIES = 5
 
+-- While the chip is looked for, a line that never reads alike throughout
+-- is no EEPROM (a board without one may leave it floating), not a fault.
+local looking = false
+
 local function line()
     for _ = 1, TRIES do
         local hex = device.read(DATA, LOOKS)
@@ -92,6 +96,8 @@ local function line()
         end
         if low == 0 or high == 0 then return low == 0 end
     end
+    -- Read high, it acknowledges nothing.
+    if looking then return true end
     device.forget()
     read.stop(string.format("The EEPROM's data line: %d reads, none of them alike throughout.\n" ..
         "Clean the cartridge contacts and seat it again.", TRIES))
@@ -159,6 +165,7 @@ local PROBES = { { byte = 0x01, chip = "X24C01" }, { byte = 0xA1, chip = "24C02"
 function eeprom.identify()
     local list = {}
     local found
+    looking = true
     for _, probe in ipairs(PROBES) do
         start(list)
         if acknowledged(list, probe.byte) then
@@ -169,6 +176,7 @@ function eeprom.identify()
         stop(list)
     end
     if not found then send(list) end
+    looking = false
     device.forget()
     return found
 end

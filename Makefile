@@ -5,7 +5,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 # Debian packages that building and testing need; fragments in mk/ add theirs.
 DEB_PACKAGES := build-essential cmake pkg-config googletest libgtest-dev \
-	liblua5.1-0-dev libfuse3-dev fuse3 cc65 python3 strace e2fsprogs
+	liblua5.1-0-dev libfuse3-dev fuse3 cc65 python3 strace e2fsprogs bsdutils
 # Steps that must run before the packages are installed (mk/ fragments).
 DEPS_BEFORE :=
 # Targets that `make check` runs after the Linux tests (mk/ fragments).
@@ -37,8 +37,9 @@ check: deps build
 	@$(foreach target,$(CHECK_AFTER),$(MAKE) --no-print-directory $(target) &&) true
 
 # The device emulator with a demonstration cartridge, a short session, and a
-# whole-cartridge dump compared with the image.
-demo: build
+# whole-cartridge dump compared with the image. The script builds only the
+# programs and scripts it runs, not the tests.
+demo: deps $(BUILD)/CMakeCache.txt
 	emulator/demo/run_demo.sh $(BUILD)
 
 clean:

@@ -126,6 +126,14 @@ end
 local function save_file(name, total)
     local whole, hex = fd_ReadFile(name, 0, total)
     if whole ~= 2 * total or fd_ReadFile(name, total, 1) ~= 0 then
+        local chip = board.ram and board.ram.chip
+        if chip then
+            -- An odd size: say what adds up to it.
+            local parts = {}
+            if #banks > 0 then parts[1] = string.format("%s of RAM at %04X", console.kib(size * #banks), at) end
+            parts[#parts + 1] = string.format("the %s's %d bytes", chip.what, chip.size)
+            read.stop(string.format("%s is not a save of %d bytes (%s).", name, total, table.concat(parts, " and ")))
+        end
         local kib = total / 1024
         if total % 1024 ~= 0 then read.stop(string.format("%s is not a save of %d bytes.", name, total)) end
         read.stop(string.format("%s is not %s %d KiB save (%d bytes).", name, article(kib), kib, total))

@@ -120,13 +120,13 @@ local function check_nes(name, bytes, set, rows)
     end
 end
 
-local function check_plain(bytes, set, rows, skip, note)
+local function check_plain(bytes, set, rows, skip, note, again)
     local image = bytes:sub(skip + 1)
     local crc = bytes_crc.of(image)
     rows[#rows + 1] = { "CRC-32", crc32.hex(crc) .. (note or "") }
     rows[#rows + 1] = { "Size", string.format("%d bytes", #image) }
     report(rows)
-    local verdict = known.verdict(set, crc, #image)
+    local verdict = known.verdict(set, crc, #image, false, again)
     if verdict then print(verdict) end
 end
 
@@ -163,8 +163,10 @@ local function main()
         check_nes(name, bytes, set, rows)
     elseif kind == "pce" and #bytes % 8192 == COPIER_HEADER then
         check_plain(bytes, set, rows, COPIER_HEADER, " (without the 512-byte copier header)")
-    else
+    elseif kind == "pce" then
         check_plain(bytes, set, rows, 0)
+    else
+        check_plain(bytes, set, rows, 0, nil, "back it up again")
     end
 end
 

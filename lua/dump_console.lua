@@ -9,14 +9,20 @@ local question = require "dump_question"
 
 local console = {}
 
+-- Whether a person watches the output as it comes (see console.progress).
+local on_console = require("caldrin").output_is_terminal()
+
 -- Prints the question and returns the words of the answer, or nil at the
 -- end of the input (see dump_question).
 console.ask = question.ask
 
--- The progress line: each call replaces the text shown before.
+-- The progress line: each call replaces the text shown before. Only on a
+-- console: in a file or a pipe its carriage returns would stay, and the
+-- report's first line would run on from it.
 local shown = 0
 
 function console.progress(text)
+    if not on_console then return end
     local padding = shown > #text and string.rep(" ", shown - #text) or ""
     io.write("\r", text, padding)
     io.flush()
@@ -118,13 +124,8 @@ function console.run(dumper)
     local stopped = dumper.stopped or "Dump stopped. "
     local target = dumper.file or function(answer) return answer.file end
     print(dumper.title)
-    for _, line in ipairs(dumper.intro) do print(line) end
-    local answer, why, again
-    repeat
-        answer, why, again = dumper.parse(console.ask(dumper.question))
-        if not answer then print(why) end
-    until answer or not again
-    if not answer then return end
+    -- The dumper first: a question answered for nothing wastes the user's
+    -- time.
     device.start()
     local kind = device.kind()
     if not kind then
@@ -136,6 +137,13 @@ function console.run(dumper)
             KINDS[kind], KINDS[dumper.device], nothing))
         return
     end
+    for _, line in ipairs(dumper.intro) do print(line) end
+    local answer, why, again
+    repeat
+        answer, why, again = dumper.parse(console.ask(dumper.question))
+        if not answer then print(why) end
+    until answer or not again
+    if not answer then return end
     local name = target(answer)
     local older = name and file.exists(name)
     local rows

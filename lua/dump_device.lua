@@ -117,9 +117,14 @@ function device.kind()
     return nil
 end
 
--- "64 reads (768 KiB), 64 commands"
+local function count(n, thing)
+    return string.format("%d %s%s", n, thing, n == 1 and "" or "s")
+end
+
+-- "64 reads (768 KiB), 64 commands"; "1 command"
 function device.traffic()
-    return string.format("%d reads (%d KiB), %d commands", reads, math.floor(bytes / 1024 + 0.5), commands)
+    return string.format("%s (%d KiB), %s", count(reads, "read"), math.floor(bytes / 1024 + 0.5),
+        count(commands, "command"))
 end
 
 return device

@@ -33,15 +33,17 @@ end
 
 -- The verdict line for an image with this CRC-32 (a number) and size, or
 -- nil when there is no database to ask. Famicom/NES images are in both
--- forms of database; others (famicom false) only in datafiles.
-function known.verdict(set, crc, size, famicom)
+-- forms of database; others (famicom false) only in datafiles. again is
+-- what the user should do to have a second copy to compare ("dump it
+-- again" unless given).
+function known.verdict(set, crc, size, famicom, again)
     local forms = famicom and { "logiqx", "header" } or { "logiqx" }
     local asked = false
     for _, form in ipairs(forms) do asked = asked or databases.has(set, form) end
     if not asked then return nil end
     local match = databases.verify(set, crc32.hex(crc), size, forms)
     if match then return string.format("Verified    %s in %s", match.game, match.file) end
-    return "Not in the databases: a new or a bad dump; dump it again to compare"
+    return string.format("Not in the databases: a new or a bad dump; %s to compare", again or "dump it again")
 end
 
 local MIRRORING = { [0] = "horizontal", [1] = "vertical", [8] = "four-screen", [9] = "four-screen" }

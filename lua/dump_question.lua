@@ -3,6 +3,10 @@
 
 local question = {}
 
+-- Whether a person watches the output as it comes: a console echoes what
+-- is typed, a file or a pipe does not.
+local on_console = require("caldrin").output_is_terminal()
+
 -- Set by the console: takes a progress line away before a question shows.
 question.before = nil
 
@@ -17,9 +21,13 @@ function question.ask(text)
     question.waiting = true
     local line = io.read("*l")
     question.waiting = false
-    if not line then return nil end
+    local answer = line and line:gsub("\r", "")
+    -- A file or a pipe gets no echo of what was typed: the answer goes after
+    -- its question there too, and what follows starts a line of its own.
+    if not on_console then io.write(answer or "", "\n") end
+    if not answer then return nil end
     local words = {}
-    local rest = line:gsub("\r", "")
+    local rest = answer
     while true do
         rest = rest:gsub("^%s+", "")
         if rest == "" then break end
@@ -44,8 +52,9 @@ end
 function question.yes(text)
     local words = question.ask(text .. " [y/n] ")
     if not words then
-        -- The answer's line never came: the next output starts a line of its own.
-        io.write("\n")
+        -- The input ended without a line: on a console nothing closed the
+        -- question's line.
+        if on_console then io.write("\n") end
         return false, "no answer"
     end
     return #words == 1 and words[1]:lower() == "y", "answered " .. (words[1] or "nothing")

@@ -175,4 +175,9 @@ std::string program_directory();
 // false means the system's own code page bytes are printed as they are.
 bool console_is_utf8();
 
+// Whether standard output is a console a person watches (GetConsoleMode on
+// the output handle succeeds; isatty), not a file or a pipe. Text that
+// rewrites itself in place is for a console only.
+bool output_is_terminal();
+
 }  // namespace platform

@@ -262,4 +262,6 @@ bool console_is_utf8() {
     return utf8;
 }
 
+bool output_is_terminal() { return ::isatty(STDOUT_FILENO) == 1; }
+
 }  // namespace platform

@@ -177,4 +177,9 @@ std::string program_directory() {
 
 bool console_is_utf8() { return false; }
 
+bool output_is_terminal() {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+}
+
 }  // namespace platform

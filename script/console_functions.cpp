@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/build_info.h"
+#include "platform/platform.h"
 #include "script/script_functions.h"
 #include "script/script_texts.h"
 
@@ -31,6 +32,11 @@ int console_print(lua_State* L) {
     return 0;
 }
 
+int output_is_terminal(lua_State* L) {
+    lua_pushboolean(L, platform::output_is_terminal());
+    return 1;
+}
+
 int version_info(lua_State*) {
     std::printf(console_form(version_text_format), build_timestamp());
     return 0;
@@ -41,5 +47,12 @@ int version_info(lua_State*) {
 const luaL_Reg kConsoleFunctions[] = {
     {"fd_CmdPrintf", console_print},
     {"fd_VerInfo", version_info},
+    {nullptr, nullptr},
+};
+
+// Whether standard output is a console (true) or a file or a pipe (false):
+// the dump scripts' progress line is for a console only.
+const luaL_Reg kConsoleLibrary[] = {
+    {"output_is_terminal", output_is_terminal},
     {nullptr, nullptr},
 };

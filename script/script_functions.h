@@ -17,4 +17,5 @@ extern const luaL_Reg kBitFunctions[];        // 32-bit bit operations
 // What require "caldrin" gives the program's own scripts.
 extern const luaL_Reg kDeviceLibrary[];
 extern const luaL_Reg kHostFileLibrary[];
+extern const luaL_Reg kConsoleLibrary[];
 extern const luaL_Reg kInterruptLibrary[];  // script/script_interrupt.cpp

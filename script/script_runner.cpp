@@ -53,6 +53,7 @@ int open_host_library(lua_State* L) {
     lua_newtable(L);
     luaL_register(L, nullptr, kHostFileLibrary);
     luaL_register(L, nullptr, kDeviceLibrary);
+    luaL_register(L, nullptr, kConsoleLibrary);
     luaL_register(L, nullptr, kInterruptLibrary);
     return 1;
 }

@@ -19,10 +19,10 @@ die() { echo "run_demo: $*" >&2; exit 1; }
 for tool in ca65 ld65 fusermount3; do
     command -v "$tool" > /dev/null || die "$tool is missing (make deps installs cc65 and fuse3)"
 done
-if [ ! -x "$caldrin" ] || [ ! -x "$devsim" ] || [ ! -f "$build/dumpers/nes.lua" ]; then
-    [ -f "$build/CMakeCache.txt" ] || die "$build is no build tree: run make first"
-    cmake --build "$build" --target caldrin caldrin-devsim caldrin_dumpers -j"$(nproc 2> /dev/null || echo 2)"
-fi
+[ -f "$build/CMakeCache.txt" ] || die "$build is no build tree: configure it first (make demo does)"
+# Only what the demonstration runs: the two programs and the scripts.
+cmake --build "$build" --target caldrin caldrin-devsim caldrin_dumpers -j"$(nproc 2> /dev/null || echo 2)" ||
+    die "building caldrin, caldrin-devsim and the scripts failed"
 [ -r /dev/fuse ] && [ -w /dev/fuse ] || die "/dev/fuse is not usable here, so nothing can be mounted"
 
 out=$build/demo
@@ -76,25 +76,37 @@ say "Dumping the whole cartridge with dumpers/nes.lua"
 rm -f "$out/dump.nes"
 printf '%s\n' "do ../dumpers/nes.lua" "0 dump.nes" "q" > "$out/dump.in"
 (cd "$out" && CALDRIN_DRIVES="E=$mnt" timeout 60 "$caldrin" < dump.in > dump.out)
-# Show the script's part as a terminal leaves it: the answer after its
-# question, and of the progress line (rewritten with carriage returns) only
-# what is left at the end.
-awk '/^-Famicom/ { on = 1 } on {
-        line = $0
-        p = index(line, "Mapper [file] [h|v]: ")
-        if (p && !answered) { print substr(line, 1, p + 20) "0 dump.nes"; line = substr(line, p + 21); answered = 1 }
-        n = split(line, parts, "\r")
-        print parts[n]
-    }' "$out/dump.out"
+# The script's part, with the command that started it. The script itself
+# puts the answer after its question when its output is no console.
+awk '/^-Famicom/ { on = 1; print "-do ../dumpers/nes.lua"; sub(/^-/, "") } on' "$out/dump.out"
 
-say "The dump against the image it came from (CRC-32 of PRG and CHR, header left out)"
+say "The dump against the image it came from"
+# What a dump must give back: the ROM, byte for byte, and what the header
+# says about the cartridge. The header's form may differ: the dump writes
+# NES 2.0, the image was assembled with the older iNES header.
 rom_crc() { tail -c +17 "$1" | gzip -c | tail -c 8 | head -c 4 | od -An -tx4 | tr -d ' \n' | tr a-f A-F; }
-printf '%-10s %s\n' demo.nes "$(rom_crc "$out/demo.nes")" dump.nes "$(rom_crc "$out/dump.nes")"
-if cmp -s "$out/demo.nes" "$out/dump.nes"; then
-    echo "dump.nes is demo.nes, header included, byte for byte"
-else
-    die "dump.nes differs from demo.nes"
-fi
+header_fields() {
+    local b
+    read -r -a b < <(head -c 16 "$1" | od -An -tu1 -v | tr -s ' \n' '  ')
+    local nes2=$(( (b[7] & 12) == 8 ))
+    local mapper=$(( (b[6] >> 4) | (b[7] & 240) | (nes2 ? (b[8] & 15) << 8 : 0) ))
+    local submapper=$(( nes2 ? b[8] >> 4 : 0 ))
+    local prg=$(( (b[4] | (nes2 ? (b[9] & 15) << 8 : 0)) * 16 ))
+    local chr=$(( (b[5] | (nes2 ? (b[9] & 240) << 4 : 0)) * 8 ))
+    local mirroring=horizontal battery=no
+    (( b[6] & 1 )) && mirroring=vertical
+    (( b[6] & 8 )) && mirroring=four-screen
+    (( b[6] & 2 )) && battery=yes
+    echo "mapper $mapper.$submapper, PRG $prg KiB, CHR $chr KiB, $mirroring mirroring, battery $battery"
+}
+printf '%-10s ROM CRC-32 %s; %s\n' \
+    demo.nes "$(rom_crc "$out/demo.nes")" "$(header_fields "$out/demo.nes")" \
+    dump.nes "$(rom_crc "$out/dump.nes")" "$(header_fields "$out/dump.nes")"
+cmp -s <(tail -c +17 "$out/demo.nes") <(tail -c +17 "$out/dump.nes") ||
+    die "the ROM in dump.nes differs from the ROM in demo.nes"
+[ "$(header_fields "$out/demo.nes")" = "$(header_fields "$out/dump.nes")" ] ||
+    die "the header of dump.nes says other than the header of demo.nes"
+echo "dump.nes holds the ROM of demo.nes byte for byte, and its header says the same"
 
 say "What the device received (sector log)"
 cat "$out/sectors.log"

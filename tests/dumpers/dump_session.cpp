@@ -80,9 +80,12 @@ std::string run_counted(CaldrinRunner& runner, const CountedMount& counted, cons
     std::string out;
     const Counters start_up = counted_run(runner, counted, "", out);
     const Counters c = counted_run(runner, counted, input, out);
-    traffic = std::to_string(c.reads - start_up.reads) + " reads (" +
+    const auto count = [](long long n, const std::string& thing) {
+        return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
+    };
+    traffic = count(c.reads - start_up.reads, "read") + " (" +
               std::to_string((c.bytes - start_up.bytes + 512) / 1024) + " KiB), " +
-              std::to_string(c.commands - start_up.commands) + " commands";
+              count(c.commands - start_up.commands, "command");
     return out;
 }
 

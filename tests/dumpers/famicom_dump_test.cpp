@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "case_names.h"
 #include "dump_session.h"
 #include "files.h"
 #include "test_images.h"
@@ -41,6 +42,7 @@ struct Cartridge {
     // (-1): RAM inside the mapper chip, or the size of a serial EEPROM.
     int header_ram = -1;
 };
+void PrintTo(const Cartridge& c, std::ostream* os) { *os << c.name; }
 
 bool nes2(const Cartridge& c) { return c.submapper != 0 || c.prg_ram != 0 || c.prg_nvram != 0; }
 
@@ -307,7 +309,7 @@ const Cartridge kCartridges[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Boards, FamicomDump, ::testing::ValuesIn(kCartridges),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_cases::ByName());
 
 // A VRC4 whose CHR is too small to show the bank the wiring test loads
 // (16 KiB: bank 16 is bank 0 again) cannot tell its wiring: the user is

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <set>
 
+#include "case_names.h"
 #include "dump_session.h"
 #include "files.h"
 #include "test_images.h"
@@ -38,6 +39,7 @@ struct Failure {
     const char* message;  // part of what the script says
     bool read_only = false;  // the dumper takes no command
 };
+void PrintTo(const Failure& c, std::ostream* os) { *os << c.name; }
 
 class FailedRun : public ::testing::TestWithParam<Failure> {};
 
@@ -95,20 +97,21 @@ const Failure kFailures[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Points, FailedRun, ::testing::ValuesIn(kFailures),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_cases::ByName());
 
 struct WrongDumper {
     const char* name;
     bool hucard;          // the dumper is a PC Engine one
     const char* script;
-    const char* answer;
+    const char* title;    // the script's first line
     const char* file;
-    const char* message;  // the one line the script says after its question
+    const char* message;  // the one line the script says after its title
 };
+void PrintTo(const WrongDumper& c, std::ostream* os) { *os << c.name; }
 
 class OnTheWrongDumper : public ::testing::TestWithParam<WrongDumper> {};
 
-// One line after the question, and an older file kept.
+// One line after the title, before any question, and an older file kept.
 TEST_P(OnTheWrongDumper, SaysSoAndWritesNothing) {
     REQUIRE_FUSE();
     const WrongDumper& w = GetParam();
@@ -119,9 +122,9 @@ TEST_P(OnTheWrongDumper, SaysSoAndWritesNothing) {
     const std::vector<uint8_t> older(0x2000, 0x55);
     devsim_test::write_bytes(mount.work() + "/" + w.file, older);
 
-    const std::string out = run_session(*linux_program(), mount, dump_command(w.script, w.answer));
+    const std::string out = run_session(*linux_program(), mount, std::string("do ") + w.script + "\n");
 
-    EXPECT_NE(out.find(std::string(": ") + w.message + "\n-"), std::string::npos) << out;
+    EXPECT_NE(out.find(std::string("\n-") + w.title + "\n" + w.message + "\n-"), std::string::npos) << out;
     const auto after = work_file(mount, w.file);
     ASSERT_TRUE(after) << out;
     EXPECT_TRUE(*after == older) << out;
@@ -129,19 +132,19 @@ TEST_P(OnTheWrongDumper, SaysSoAndWritesNothing) {
 }
 
 const WrongDumper kWrongDumpers[] = {
-    {"pce_on_a_famicom_dumper", false, "pce.lua", "game.pce", "game.pce",
+    {"pce_on_a_famicom_dumper", false, "pce.lua", "PC Engine HuCard dump", "game.pce",
      "The selected dumper is for Famicom/NES cartridges, not PC Engine HuCards: select another with init (list "
      "shows them). Nothing was dumped."},
-    {"nes_on_a_pc_engine_dumper", true, "nes.lua", "1 game.nes", "game.nes",
+    {"nes_on_a_pc_engine_dumper", true, "nes.lua", "Famicom/NES cartridge dump", "game.nes",
      "The selected dumper is for PC Engine HuCards, not Famicom/NES cartridges: select another with init (list "
      "shows them). Nothing was dumped."},
-    {"sram_on_a_pc_engine_dumper", true, "sram.lua", "backup game.sav 1", "game.sav",
+    {"sram_on_a_pc_engine_dumper", true, "sram.lua", "Famicom/NES battery RAM backup and restore", "game.sav",
      "The selected dumper is for PC Engine HuCards, not Famicom/NES cartridges: select another with init (list "
      "shows them). Nothing was done."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Dumpers, OnTheWrongDumper, ::testing::ValuesIn(kWrongDumpers),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_cases::ByName());
 
 struct Answer {
     const char* name;
@@ -150,6 +153,7 @@ struct Answer {
     const char* written;  // the image file it writes, or nullptr
     bool ines1 = false;   // the old header asked for
 };
+void PrintTo(const Answer& c, std::ostream* os) { *os << c.name; }
 
 class NesAnswer : public ::testing::TestWithParam<Answer> {};
 
@@ -194,6 +198,6 @@ const Answer kAnswers[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Answers, NesAnswer, ::testing::ValuesIn(kAnswers),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_cases::ByName());
 
 }  // namespace

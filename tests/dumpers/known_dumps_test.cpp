@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "case_names.h"
 #include "dump_session.h"
 #include "files.h"
 #include "temp_dir.h"
@@ -194,7 +195,7 @@ TEST_P(KnownDumps, ReportAndHeader) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Nes, KnownDumps, ::testing::ValuesIn(known_cases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_cases::ByName());
 
 TEST(KnownDumps, HuCardVerified) {
     REQUIRE_FUSE();
@@ -280,6 +281,18 @@ TEST_F(VerifyFile, NoDatabaseSaysWhereTheyGo) {
 
     EXPECT_NE(out.find("No dump databases found: put their *.dat and *.xml files in "), std::string::npos) << out;
     EXPECT_NE(out.find("\nCRC-32      " + crc_text(Image(8192, 0x5A)) + "\n"), std::string::npos) << out;
+}
+
+// A save is backed up, not dumped: the verdict says so.
+TEST_F(VerifyFile, UnknownSaveIsToBeBackedUpAgain) {
+    put("game.sav", Image(8192, 0x5A));
+    dats_.add("nes.dat", unrelated_games());
+
+    const std::string out = run("game.sav\n");
+
+    EXPECT_NE(out.find("\nNot in the databases: a new or a bad dump; back it up again to compare\n"),
+              std::string::npos)
+        << out;
 }
 
 // What is not part of the ROM stays out of its CRC: a .nes trainer, a

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "case_names.h"
 #include "dump_session.h"
 #include "files.h"
 #include "test_images.h"
@@ -40,6 +41,7 @@ struct BatteryBoard {
     // save's size; a serial EEPROM's is its own).
     int header_ram = -1;
 };
+void PrintTo(const BatteryBoard& c, std::ostream* os) { *os << c.name; }
 
 class SaveRoundTrip : public ::testing::TestWithParam<BatteryBoard> {};
 
@@ -117,7 +119,7 @@ const BatteryBoard kBatteryBoards[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Boards, SaveRoundTrip, ::testing::ValuesIn(kBatteryBoards),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_cases::ByName());
 
 // A save of the wrong size for a board with RAM banks: refused, and every
 // bank, including the bytes the bank search wrote through, as it was.
@@ -170,6 +172,23 @@ TEST(SaveRam, Namco163ChipRamAloneRoundTrips) {
     EXPECT_TRUE(std::equal(image.begin() + 16, image.end(), dumped->begin() + 16, dumped->end())) << out;
 }
 
+// A Namco 163 save is the board's RAM and the chip's own 128 bytes: a save
+// of the RAM alone is refused with the sum spelled out.
+TEST(SaveRam, Namco163SaysWhatItsSaveHolds) {
+    REQUIRE_FUSE();
+    DevsimMount mount(devsim_test::make_ines(19, 128, 128, true), "cart.nes");
+    ASSERT_TRUE(mount.ok()) << mount.error();
+    copy_scripts(mount);
+    devsim_test::write_bytes(mount.work() + "/in.sav", a_save(0x2000));
+
+    const std::string out = run_session(*linux_program(), mount, dump_command("sram.lua", "restore in.sav 163"));
+
+    EXPECT_NE(out.find("in.sav is not a save of 8320 bytes"
+                       " (8 KiB of RAM at 6000 and the Namco 163 RAM's 128 bytes).\n"),
+              std::string::npos)
+        << out;
+}
+
 // Written and read back with the console's own commands, so the scripts'
 // RAM switching plays no part in what is compared.
 TEST(SaveRam, DumpLeavesTheSaveAsItWas) {
@@ -215,6 +234,7 @@ struct Refusal {
     const char* answer;
     const char* message;        // part of what the script says
 };
+void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
 
 class SaveRefused : public ::testing::TestWithParam<Refusal> {};
 
@@ -252,7 +272,7 @@ const Refusal kRefusals[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Answers, SaveRefused, ::testing::ValuesIn(kRefusals),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_cases::ByName());
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "caldrin_runner.h"
+#include "case_names.h"
 #include "dump_session.h"
 #include "files.h"
 #include "temp_dir.h"
@@ -18,6 +19,7 @@ struct ReadCase {
     const char* reads;     // what successive reads return, Lua list of hex texts ("" fails)
     const char* expected;  // the line the script prints
 };
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
 // Prints "got HEX after N reads, N selects" or "stop: MESSAGE".
 const char kScript[] = R"(local read = require "dump_read"
@@ -67,7 +69,7 @@ const ReadCase kReads[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Reads, VerifiedRead, ::testing::ValuesIn(kReads),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_cases::ByName());
 
 // The two reads of a bank follow one switch, so a bank write lost on the
 // way gives two reads alike of the bank before. Four banks, the first
@@ -131,6 +133,7 @@ struct BanksCase {
     const char* script;
     const char* expected;  // the line the script prints
 };
+void PrintTo(const BanksCase& c, std::ostream* os) { *os << c.name; }
 
 class ScriptedBanks : public ::testing::TestWithParam<BanksCase> {};
 
@@ -150,7 +153,7 @@ const BanksCase kBanks[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Memories, ScriptedBanks, ::testing::ValuesIn(kBanks),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_cases::ByName());
 
 // The memory test on scripted memory: ten bytes that take writes or not,
 // the first read maybe wrong. Prints whether it is RAM, what the memory
@@ -179,6 +182,7 @@ struct RamCase {
     const char* misread;
     const char* expected;
 };
+void PrintTo(const RamCase& c, std::ostream* os) { *os << c.name; }
 
 class ScriptedRamTest : public ::testing::TestWithParam<RamCase> {};
 
@@ -207,6 +211,6 @@ const RamCase kRamCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Memories, ScriptedRamTest, ::testing::ValuesIn(kRamCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_cases::ByName());
 
 }  // namespace

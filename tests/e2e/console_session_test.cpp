@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "caldrin_runner.h"
+#include "case_names.h"
 #include "drive_folder.h"
 #include "files.h"
 #include "session_checks.h"
@@ -340,8 +341,9 @@ struct RunnerCase {
     SessionCase session;
 };
 
+std::string name_of(const RunnerCase& c) { return c.runner->name() + "_" + c.session.name; }
 // Names the case in test output instead of dumping its bytes.
-void PrintTo(const RunnerCase& c, std::ostream* out) { *out << c.runner->name() << "_" << c.session.name; }
+void PrintTo(const RunnerCase& c, std::ostream* out) { *out << name_of(c); }
 
 class ConsoleSession : public ::testing::TestWithParam<RunnerCase> {};
 
@@ -371,9 +373,7 @@ std::vector<RunnerCase> all_cases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Console, ConsoleSession, ::testing::ValuesIn(all_cases()),
-                         [](const ::testing::TestParamInfo<RunnerCase>& info) {
-                             return info.param.runner->name() + "_" + info.param.session.name;
-                         });
+                         test_cases::ByName());
 
 TEST(ConsoleStart, MalformedDriveEntryIsReportedOnceAndIgnored) {
     TempDir drive;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "caldrin_runner.h"
+#include "case_names.h"
 #include "drive_folder.h"
 #include "files.h"
 #include "run_program.h"
@@ -67,7 +68,8 @@ struct RunnerCase {
     RoundTripCase round_trip;
 };
 
-void PrintTo(const RunnerCase& c, std::ostream* out) { *out << c.runner->name() << "_" << c.round_trip.name; }
+std::string name_of(const RunnerCase& c) { return c.runner->name() + "_" + c.round_trip.name; }
+void PrintTo(const RunnerCase& c, std::ostream* out) { *out << name_of(c); }
 
 class DisassemblerRoundTrip : public ::testing::TestWithParam<RunnerCase> {};
 
@@ -132,8 +134,6 @@ std::vector<RunnerCase> all_cases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Disassembler, DisassemblerRoundTrip, ::testing::ValuesIn(all_cases()),
-                         [](const ::testing::TestParamInfo<RunnerCase>& info) {
-                             return info.param.runner->name() + "_" + info.param.round_trip.name;
-                         });
+                         test_cases::ByName());
 
 }  // namespace

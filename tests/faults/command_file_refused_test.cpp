@@ -9,6 +9,7 @@
 
 #include <cstdio>
 
+#include "case_names.h"
 #include "fault_session.h"
 #include "files.h"
 #include "temp_dir.h"
@@ -33,6 +34,7 @@ struct Drive {
     const char* name;
     bool read_only;
 };
+void PrintTo(const Drive& c, std::ostream* os) { *os << c.name; }
 
 class CommandFile : public ::testing::TestWithParam<Drive> {};
 
@@ -86,6 +88,6 @@ TEST_P(CommandFile, WritesLandOrAreLostAndReadsTellTheTruth) {
 const Drive kDrives[] = {{"takes_commands", false}, {"refuses_commands", true}};
 
 INSTANTIATE_TEST_SUITE_P(Drives, CommandFile, ::testing::ValuesIn(kDrives),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_cases::ByName());
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <chrono>
 
+#include "case_names.h"
 #include "drive_folder.h"
 #include "dump_session.h"
 #include "files.h"
@@ -22,6 +23,7 @@ struct PipeCase {
     const char* input;
     const char* output;  // what the commands print
 };
+void PrintTo(const PipeCase& c, std::ostream* os) { *os << c.name; }
 
 class DeviceFileIsAPipe : public ::testing::TestWithParam<PipeCase> {};
 
@@ -58,6 +60,6 @@ const PipeCase kPipeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, DeviceFileIsAPipe, ::testing::ValuesIn(kPipeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_cases::ByName());
 
 }  // namespace

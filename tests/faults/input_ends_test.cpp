@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include "case_names.h"
 #include "drive_folder.h"
 #include "dump_session.h"
 #include "files.h"
@@ -19,6 +20,7 @@ struct InputCase {
     const char* after_do;  // what standard input holds after "do ask.lua\n"
     const char* output;    // everything printed after the help text
 };
+void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
 
 class InputEnds : public ::testing::TestWithParam<InputCase> {};
 
@@ -57,6 +59,6 @@ const InputCase kInputCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Reads, InputEnds, ::testing::ValuesIn(kInputCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_cases::ByName());
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 
+#include "case_names.h"
 #include "drive_folder.h"
 #include "dump_session.h"
 #include "files.h"
@@ -40,6 +41,7 @@ struct StopCase {
     const char* name;
     const char* signal;
 };
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 
 class InterruptedSave : public ::testing::TestWithParam<StopCase> {};
 
@@ -84,6 +86,6 @@ TEST_P(InterruptedSave, LeavesTheOlderFileOrTheWholeNewOne) {
 const StopCase kStopCases[] = {{"ctrl_c", "SIGINT"}, {"sigterm", "SIGTERM"}};
 
 INSTANTIATE_TEST_SUITE_P(Signals, InterruptedSave, ::testing::ValuesIn(kStopCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_cases::ByName());
 
 }  // namespace

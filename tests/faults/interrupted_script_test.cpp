@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_names.h"
 #include "fault_session.h"
 #include "files.h"
 #include "test_images.h"
@@ -40,6 +41,7 @@ struct ScriptCase {
     const char* says;    // part of the script's output
     bool keeps_blocks;   // blocks.bin holds the blocks read before
 };
+void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
 
 class ScriptUnderEjection : public ::testing::TestWithParam<ScriptCase> {};
 
@@ -78,7 +80,7 @@ const ScriptCase kScriptCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ScriptUnderEjection, ::testing::ValuesIn(kScriptCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_cases::ByName());
 
 // What the dump scripts say when no read ever succeeds. The scripts' own
 // tests cover the device going away in the middle of their dumps.
@@ -88,6 +90,7 @@ struct DumperCase {
     const char* fault;
     const char* value;
 };
+void PrintTo(const DumperCase& c, std::ostream* os) { *os << c.name; }
 
 class DumperWithoutReads : public ::testing::TestWithParam<DumperCase> {};
 
@@ -103,12 +106,15 @@ TEST_P(DumperWithoutReads, SaysNothingWasDumpedAndKeepsAnOlderImage) {
     const std::string image = c.hucard ? "game.pce" : "game.nes";
     write_file(mount.work() + "/" + image, "an image from an earlier dump");
 
-    const ProgramResult r = faults::run_on(
-        mount, dump_command(c.hucard ? "pce.lua" : "nes.lua", c.hucard ? image : "0 " + image) + "list\n");
+    const ProgramResult r = faults::run_on(mount, std::string("do ") + (c.hucard ? "pce.lua" : "nes.lua") + "\nlist\n");
 
     ASSERT_FALSE(r.timed_out);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("Nothing was dumped."), std::string::npos) << r.out;
+    // Said at once: the question is not asked.
+    EXPECT_NE(r.out.find("\nNo dumper answers: select one with init (list shows them). Nothing was dumped.\n-"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("Answer with"), std::string::npos) << r.out;
     EXPECT_EQ(faults::work_text(mount, image), "an image from an earlier dump");
 }
 
@@ -120,6 +126,6 @@ const DumperCase kDumperCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Dumpers, DumperWithoutReads, ::testing::ValuesIn(kDumperCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_cases::ByName());
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 
+#include "case_names.h"
 #include "drive_folder.h"
 #include "dump_session.h"
 #include "files.h"
@@ -116,6 +117,7 @@ TEST_P(FourKibSectors, ScriptsCountInTheDrivesSectors) {
 
 // ext4 reports its direct-read alignment; ext2 on older kernels leaves the
 // block device's sector size to be asked.
-INSTANTIATE_TEST_SUITE_P(FileSystems, FourKibSectors, ::testing::Values("ext4", "ext2"));
+INSTANTIATE_TEST_SUITE_P(FileSystems, FourKibSectors, ::testing::Values("ext4", "ext2"),
+                         test_cases::ByName());
 
 }  // namespace

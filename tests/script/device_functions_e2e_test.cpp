@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_names.h"
 #include "drive_folder.h"
 #include "files.h"
 #include "script_session.h"
@@ -123,9 +124,7 @@ class DeviceFunctions : public ::testing::TestWithParam<RunnerCase> {};
 TEST_P(DeviceFunctions, MatchByteForByte) { run_script_case(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, DeviceFunctions, ::testing::ValuesIn(on_every_runner(device_cases())),
-                         [](const ::testing::TestParamInfo<RunnerCase>& info) {
-                             return runner_case_name(info.param);
-                         });
+                         test_cases::ByName());
 
 TEST(DeviceFunctionsFixture, OneCrcReadsNegative) {
     EXPECT_EQ(block_read_line(negative_crc_address(), 16)[0], '-');

@@ -87,6 +87,8 @@ struct DecodeCase {
     std::vector<uint8_t> bytes;
 };
 
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.text); }
+
 class HexDecodeCases : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(HexDecodeCases, Decodes) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_names.h"
 #include "drive_folder.h"
 #include "files.h"
 #include "script_session.h"
@@ -123,8 +124,6 @@ class HostFunctions : public ::testing::TestWithParam<RunnerCase> {};
 TEST_P(HostFunctions, MatchByteForByte) { run_script_case(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, HostFunctions, ::testing::ValuesIn(on_every_runner(host_cases())),
-                         [](const ::testing::TestParamInfo<RunnerCase>& info) {
-                             return runner_case_name(info.param);
-                         });
+                         test_cases::ByName());
 
 }  // namespace

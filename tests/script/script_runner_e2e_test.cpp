@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_names.h"
 #include "drive_folder.h"
 #include "files.h"
 #include "script_session.h"
@@ -110,9 +111,7 @@ class ScriptRunner : public ::testing::TestWithParam<RunnerCase> {};
 TEST_P(ScriptRunner, MatchesByteForByte) { run_script_case(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Do, ScriptRunner, ::testing::ValuesIn(on_every_runner(runner_cases())),
-                         [](const ::testing::TestParamInfo<RunnerCase>& info) {
-                             return runner_case_name(info.param);
-                         });
+                         test_cases::ByName());
 
 // Text printed without a line end is on the screen before the script waits
 // or reads: the program is killed right after, so what it had not flushed by

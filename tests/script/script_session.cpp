@@ -70,9 +70,9 @@ std::vector<RunnerCase> on_every_runner(const std::vector<ScriptCase>& cases) {
     return all;
 }
 
-std::string runner_case_name(const RunnerCase& c) { return c.runner->name() + "_" + c.script.name; }
+std::string name_of(const RunnerCase& c) { return c.runner->name() + "_" + c.script.name; }
 
-void PrintTo(const RunnerCase& c, std::ostream* out) { *out << runner_case_name(c); }
+void PrintTo(const RunnerCase& c, std::ostream* out) { *out << name_of(c); }
 
 void run_script_case(const RunnerCase& rc) {
     const ScriptCase& c = rc.script;

@@ -66,7 +66,7 @@ struct RunnerCase {
 };
 
 std::vector<RunnerCase> on_every_runner(const std::vector<ScriptCase>& cases);
-std::string runner_case_name(const RunnerCase& c);
+std::string name_of(const RunnerCase& c);
 void PrintTo(const RunnerCase& c, std::ostream* out);
 
 // Runs the case and checks output, command file and host files.

@@ -1,0 +1,33 @@
+// The progress line is for a person watching a console: there the dump
+// shows how far it got, rewriting one line. (Output to a pipe has none:
+// every_program_test.cpp.) The console is a pseudo-terminal that script(1)
+// puts between the test and the program.
+
+#include <gtest/gtest.h>
+
+#include "dump_session.h"
+#include "run_program.h"
+#include "test_images.h"
+
+using devsim_test::DevsimMount;
+
+namespace {
+
+TEST(ProgressLine, ShowsOnAConsole) {
+    REQUIRE_FUSE();
+    DevsimMount mount(devsim_test::make_ines(0, 32, 8), "cart.nes");
+    ASSERT_TRUE(mount.ok()) << mount.error();
+    copy_scripts(mount);
+
+    const ProgramResult r = run_program({"script", "-qec", CALDRIN_PROGRAM, "/dev/null"},
+                                        dump_command("nes.lua", "0 game.nes") + "q\n",
+                                        {{"CALDRIN_DRIVES", "E=" + mount.mountpoint()}, {"LC_ALL", "C"}}, {},
+                                        mount.work());
+
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\rReading PRG ROM: 32 KiB, CHR ROM: 8 KiB"), std::string::npos) << r.out;
+    // Wiped before the report, which starts at the line's beginning.
+    EXPECT_NE(r.out.find("\rMapper      0 (NROM)"), std::string::npos) << r.out;
+}
+
+}  // namespace

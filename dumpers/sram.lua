@@ -122,8 +122,11 @@ local function article(kib)
     return (kib == 8 or kib == 80) and "an" or "a"
 end
 
--- The file's bytes as hex, when it is a save of total bytes.
-local function save_file(name, total)
+-- The file's bytes as hex, when it is a save of the board's banks and its
+-- chip's own RAM.
+local function save_file(name, board, banks)
+    local at, size = where(board)
+    local total = size * #banks + chip_size(board)
     local whole, hex = fd_ReadFile(name, 0, total)
     if whole ~= 2 * total or fd_ReadFile(name, total, 1) ~= 0 then
         local chip = board.ram and board.ram.chip
@@ -169,7 +172,7 @@ local function restore(board, name)
         if board.ram_off then read.catch(board.ram_off) end
     end
     local hex
-    local fits, why_not = read.catch(function() hex = save_file(name, total) end)
+    local fits, why_not = read.catch(function() hex = save_file(name, board, banks) end)
     if not fits then
         ram_off()
         read.stop(why_not)

@@ -35,6 +35,8 @@ local function putting_back(body, where, held, put_back, read_here)
     local ok, why = read.catch(body)
     if ok then return end
     local back = read.catch(function()
+        -- What was sent before the stop may not have arrived.
+        device.forget()
         if read_here() == held then return end
         put_back()
         if read_here() ~= held then read.stop("") end
@@ -141,7 +143,6 @@ function ram.banks(board, held)
         -- The byte goes back where it was written, the same cell whichever
         -- bank it showed in.
         local function put_back()
-            device.forget()
             ram.select(board, line)
             device.write(at, old)
         end

@@ -31,3 +31,25 @@ TEST(ProgressLine, ShowsOnAConsole) {
 }
 
 }  // namespace
+
+namespace {
+
+// A serial EEPROM is read bit by bit, seconds on a real dumper: the line
+// counts its bytes.
+TEST(ProgressLine, CountsAnEepromsBytes) {
+    REQUIRE_FUSE();
+    DevsimMount mount(devsim_test::make_ines(159, 128, 128, true), "cart.nes");
+    ASSERT_TRUE(mount.ok()) << mount.error();
+    copy_scripts(mount);
+
+    const ProgramResult r = run_program({"script", "-qec", CALDRIN_PROGRAM, "/dev/null"},
+                                        dump_command("sram.lua", "backup game.sav 159") + "q\n",
+                                        {{"CALDRIN_DRIVES", "E=" + mount.mountpoint()}, {"LC_ALL", "C"}}, {},
+                                        mount.work());
+
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\rReading the X24C01 EEPROM: 64 of 128 bytes"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\rBacked up  X24C01 EEPROM (128 bytes) to game.sav"), std::string::npos) << r.out;
+}
+
+}  // namespace

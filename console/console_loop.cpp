@@ -1,6 +1,5 @@
 #include "console/console_loop.h"
 
-#include <cerrno>
 #include <cstdio>
 
 #include "console/command_line.h"
@@ -9,18 +8,6 @@
 
 namespace {
 
-// A non-blocking standard input reports "nothing yet" as a failed read:
-// that is a wait, not the end of the input.
-int next_input_char() {
-    for (;;) {
-        errno = 0;
-        const int c = std::getchar();
-        if (c != EOF || !std::ferror(stdin) || (errno != EAGAIN && errno != EWOULDBLOCK)) return c;
-        std::clearerr(stdin);
-        if (!platform::wait_for_standard_input()) return EOF;
-    }
-}
-
 enum class LineRead { line, too_long, end_of_input };
 
 // Reads one line without its line break. A line that does not fit the buffer
@@ -28,15 +15,15 @@ enum class LineRead { line, too_long, end_of_input };
 // command of its own.
 LineRead read_command_line(char (&line)[kCommandLineSize]) {
     size_t length = 0;
-    int c = next_input_char();
+    int c = platform::read_input_char();
     if (c == EOF) return LineRead::end_of_input;
     while (c != EOF && c != '\n') {
         if (length == kCommandLineSize - 1) {
-            while (c != EOF && c != '\n') c = next_input_char();
+            while (c != EOF && c != '\n') c = platform::read_input_char();
             return LineRead::too_long;
         }
         line[length++] = static_cast<char>(c);
-        c = next_input_char();
+        c = platform::read_input_char();
     }
     line[length] = '\0';
     return LineRead::line;

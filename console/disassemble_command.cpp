@@ -5,6 +5,7 @@
 #include "console/command_tokens.h"
 #include "console/disassembly.h"
 #include "console/hex_number.h"
+#include "console/memory_commands.h"
 #include "device/device_link.h"
 #include "device/device_slots.h"
 
@@ -84,8 +85,10 @@ void list_from(const CpuModel& cpu, int32_t start) {
     int32_t delivered = 0;
     if (!read_bytes(start, listing_bytes, sizeof listing_bytes, delivered)) return;
     const ListingPlace place = {&cpu.instructions(), static_cast<uint32_t>(start), cpu.branch_wrap};
-    const uint32_t used =
-        print_listing(place, listing_bytes, static_cast<uint32_t>(delivered), kInstructionsPerListing);
+    uint32_t used = print_listing(place, listing_bytes, static_cast<uint32_t>(delivered), kInstructionsPerListing);
+    // The image ends inside the first instruction: its bytes are still
+    // there to be seen.
+    if (used == 0) used = print_data_bytes(place, listing_bytes, static_cast<uint32_t>(delivered));
     continuation = {true, static_cast<uint32_t>(start) + used};
 }
 
@@ -94,6 +97,7 @@ void list_from(const CpuModel& cpu, int32_t start) {
 void disassemble_command(int word_count, bool follows_itself) {
     const bool goes_on = word_count == 1 && follows_itself && continuation.valid;
     continuation.valid = false;
+    if (!numbers_typed(1, word_count < 2 ? word_count : 2)) return;
     const DeviceFamily family = selected_family();
     if (family == DeviceFamily::none) {
         // Without a device only the not-initialised lines show.

@@ -59,22 +59,39 @@ void format_operand(const Opcode& opcode, uint32_t address, uint32_t branch_wrap
     }
 }
 
+namespace {
+
+void print_line(const char* label, uint32_t address, const Opcode& opcode, uint32_t length, uint32_t branch_wrap,
+                const uint8_t* bytes) {
+    char byte_text[32];
+    char operand[40];
+    format_bytes(bytes, length, byte_text, sizeof byte_text);
+    format_operand(opcode, address, branch_wrap, bytes, operand, sizeof operand);
+    std::printf(label, static_cast<unsigned>(address));
+    std::printf("%s%s%s%s\n", byte_text, opcode.mnemonic != nullptr ? opcode.mnemonic : ".db",
+                operand[0] != '\0' ? " " : "", operand);
+}
+
+const char* label_format(const ListingPlace& place) { return place.start < 0x10000 ? "%04x: " : "%06x: "; }
+
+}  // namespace
+
 uint32_t print_listing(const ListingPlace& place, const uint8_t* bytes, uint32_t available, uint32_t count) {
-    const char* label = place.start < 0x10000 ? "%04x: " : "%06x: ";
+    const char* label = label_format(place);
     uint32_t offset = 0;
     for (uint32_t n = 0; n < count && offset < available; ++n) {
         const Opcode& opcode = place.instructions->opcodes[bytes[offset]];
         const uint32_t length = instruction_length(opcode.mode);
         if (length > available - offset) break;
-        const uint32_t address = place.start + offset;
-        char byte_text[32];
-        char operand[40];
-        format_bytes(bytes + offset, length, byte_text, sizeof byte_text);
-        format_operand(opcode, address, place.branch_wrap, bytes + offset, operand, sizeof operand);
-        std::printf(label, static_cast<unsigned>(address));
-        std::printf("%s%s%s%s\n", byte_text, opcode.mnemonic != nullptr ? opcode.mnemonic : ".db",
-                    operand[0] != '\0' ? " " : "", operand);
+        print_line(label, place.start + offset, opcode, length, place.branch_wrap, bytes + offset);
         offset += length;
     }
     return offset;
+}
+
+uint32_t print_data_bytes(const ListingPlace& place, const uint8_t* bytes, uint32_t available) {
+    const Opcode data = {nullptr, OperandMode::none};
+    for (uint32_t offset = 0; offset < available; ++offset)
+        print_line(label_format(place), place.start + offset, data, 1, place.branch_wrap, bytes + offset);
+    return available;
 }

@@ -22,3 +22,7 @@ void format_operand(const Opcode& opcode, uint32_t address, uint32_t branch_wrap
 // that were read at place.start. An instruction whose bytes run past the
 // available ones ends the listing. Returns the bytes the printed lines took.
 uint32_t print_listing(const ListingPlace& place, const uint8_t* bytes, uint32_t available, uint32_t count);
+
+// Prints each available byte as ".db": for bytes that hold no whole
+// instruction, such as the last ones of an image. Returns the bytes printed.
+uint32_t print_data_bytes(const ListingPlace& place, const uint8_t* bytes, uint32_t available);

@@ -25,6 +25,12 @@ int32_t parse_hex_number(const char* word) {
     return magnitude > 0x7FFFFFFFu ? INT32_MAX : static_cast<int32_t>(magnitude);
 }
 
+bool has_hex_digits(const char* word) {
+    const char* p = word;
+    if (*p == '+' || *p == '-') ++p;
+    return hex_digit(*p) >= 0;
+}
+
 uint32_t parse_transfer_length(const char* word) {
     const uint32_t length = static_cast<uint32_t>(parse_hex_number(word));
     return length > kMaximumTransferLength ? kMaximumTransferLength : length;

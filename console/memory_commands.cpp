@@ -62,12 +62,23 @@ void print_hex_dump(uint32_t start_address, const uint8_t* bytes, uint32_t lengt
 
 }  // namespace
 
+bool numbers_typed(int first, int last) {
+    for (int i = first; i < last; ++i) {
+        if (!has_hex_digits(CommandTokens[i])) {
+            std::printf("invalid parameter\n");
+            return false;
+        }
+    }
+    return true;
+}
+
 void memory_write_command(int word_count) {
     if (word_count < 3) {
         std::printf("invalid parameter\n");
         std::printf("%s", kWriteUsage);
         return;
     }
+    if (!numbers_typed(1, 3)) return;
     const int32_t address = parse_hex_number(CommandTokens[1]);
     if (word_count == 3) {
         static uint8_t value;
@@ -79,6 +90,8 @@ void memory_write_command(int word_count) {
     const uint32_t length = parse_transfer_length(CommandTokens[2]);
     const char* name = CommandTokens[3];
     // No file, no write: an empty run would still replace the command file.
+    // A read that fails half way sends nothing either: the bytes it leaves
+    // are not the file's.
     const int32_t read = platform::read_host_file(name, TransferBuffer, length, 0, platform::Sharing::shared);
     if (read < 0) {
         std::printf("write error,read file(%s) failed\n", name);
@@ -91,6 +104,7 @@ void memory_write_command(int word_count) {
 }
 
 void memory_dump_command(int word_count) {
+    if (!numbers_typed(1, word_count < 3 ? word_count : 3)) return;
     const int32_t address = word_count >= 2 ? parse_hex_number(CommandTokens[1]) : 0;
     const uint32_t length = word_count >= 3 ? parse_transfer_length(CommandTokens[2]) : 0x100;
     const int32_t delivered = read_memory(address, TransferBuffer, length);

@@ -174,7 +174,7 @@ local function dump(answer)
     if reads then rows[#rows + 1] = { "Reads", reads } end
     rows[#rows + 1] = { "Time", console.speed(prg_size + chr_size, elapsed) }
     rows.after = { note }
-    rows.after[#rows.after + 1] = known.verdict(set, rom_crc, prg_size + chr_size, true)
+    rows.after[#rows.after + 1] = known.verdict(set, rom_crc, prg_size + chr_size, true, head)
     return rows
 end
 

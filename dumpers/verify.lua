@@ -26,7 +26,10 @@ end
 -- would make the whole file a burden to hold.
 local LARGEST = 64 * 1024 * 1024
 
+local host = require "caldrin"  -- a file's kind: Lua 5.1 opens a folder as a file
+
 local function read_whole(name)
+    if host.file_kind(name) == "folder" then return nil, "a folder, not a file" end
     local handle, why = io.open(name, "rb")
     if not handle then return nil, why end
     local size = handle:seek("end")
@@ -69,15 +72,28 @@ local function differences(have, want)
 end
 
 -- The header part of a .nes check: rows, and the corrected header or nil.
+-- An entry that cannot make a header is told about and not used.
 local function check_header(set, head, rom_crc, rom_size, has_trainer, misc)
-    local entry = databases.header_entry_for_rom(set, crc32.hex(rom_crc), rom_size)
+    local entry, file_name = databases.header_entry_for_rom(set, crc32.hex(rom_crc), rom_size)
     if not entry then return { { "Header", "the header database does not know this ROM" } } end
-    local want = header.from_entry(entry)
+    local from_entry, why = header.from_entry(entry)
+    if from_entry and (from_entry.prg_size or -1) + from_entry.chr_size ~= rom_size then
+        from_entry, why = nil, string.format("its PRG ROM (%s bytes) and CHR ROM (%d bytes) are not the file's ROM" ..
+            " (%d bytes)", tostring(from_entry.prg_size), from_entry.chr_size, rom_size)
+    end
+    if not from_entry then
+        known.skipped_entry(set, entry, file_name, why)
+        return { { "Header", "the header database's entry cannot make a header" } }
+    end
+    -- What the entry is silent on is taken as the file's header has it.
+    local have = header.read(hex_of(head))
+    local want = {}
+    for name, value in pairs(have) do want[name] = value end
+    for name, value in pairs(from_entry) do want[name] = value end
     want.trainer = has_trainer
     if not misc then want.misc_roms = 0 end
     local expected = header.nes2(want)
     if expected == hex_of(head) then return { { "Header", "agrees with the header database" } } end
-    local have = header.read(hex_of(head))
     return { { "Header", "differs from the header database: " .. differences(have, header.read(expected)) } },
         expected
 end
@@ -103,7 +119,10 @@ local function check_nes(name, bytes, set, rows)
         for _, row in ipairs(header_rows) do rows[#rows + 1] = row end
     end
     report(rows)
-    local verdict = known.verdict(set, rom_crc, #rom, true)
+    -- Lists of headered images took their CRC-32 over the header and the
+    -- ROM; an image with a trainer is not one of them.
+    local head = not fields.trainer and hex_of(bytes:sub(1, HEADER)) or nil
+    local verdict = known.verdict(set, rom_crc, #rom, true, head)
     if verdict then print(verdict) end
     if not corrected then return end
     local copy = name:gsub("%.[nN][eE][sS]$", "") .. ".fixed.nes"
@@ -126,7 +145,7 @@ local function check_plain(bytes, set, rows, skip, note, again)
     rows[#rows + 1] = { "CRC-32", crc32.hex(crc) .. (note or "") }
     rows[#rows + 1] = { "Size", string.format("%d bytes", #image) }
     report(rows)
-    local verdict = known.verdict(set, crc, #image, false, again)
+    local verdict = known.verdict(set, crc, #image, false, nil, again)
     if verdict then print(verdict) end
 end
 
@@ -155,8 +174,8 @@ local function main()
     end
     local set = known.open()
     if not known.any(set) then
-        print(string.format("No dump databases found: put their *.dat and *.xml files in %s, or in the folder" ..
-            " CALDRIN_DATS names.", databases.folders()[1]))
+        print(string.format("No dump databases found: put their *.dat and *.xml files in one of %s%s.",
+            table.concat(set.looked, ", "), os.getenv("CALDRIN_DATS") and "" or " or the folder CALDRIN_DATS names"))
     end
     local rows = { { "File", string.format("%s, %d bytes", name, #bytes) } }
     if kind == "nes" then

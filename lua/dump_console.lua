@@ -9,11 +9,13 @@ local question = require "dump_question"
 
 local console = {}
 
--- Whether a person watches the output as it comes (see console.progress).
-local on_console = require("caldrin").output_is_terminal()
+local host = require "caldrin"
 
--- Prints the question and returns the words of the answer, or nil at the
--- end of the input (see dump_question).
+-- Whether a person watches the output as it comes (see console.progress).
+local on_console = host.output_is_terminal()
+
+-- The words of a line, and the question that gives them (see dump_question).
+console.words = question.words
 console.ask = question.ask
 
 -- The progress line: each call replaces the text shown before. Only on a
@@ -144,7 +146,13 @@ function console.run(dumper)
         if not answer then print(why) end
     until answer or not again
     if not answer then return end
+    -- Before the dump: a name the system refuses would cost the whole read.
     local name = target(answer)
+    local problem = name and file.name_problem(name)
+    if problem then
+        print(problem .. " " .. nothing)
+        return
+    end
     local older = name and file.exists(name)
     local rows
     local ok, message = read.catch(function() rows = dumper.body(answer) end)

@@ -25,6 +25,39 @@ local function host(name)
     return name
 end
 
+-- The longest name each system opens, and the longest part between
+-- separators.
+local LONGEST = SEPARATOR == "\\" and 259 or 4095
+local LONGEST_PART = 255
+-- Characters Windows refuses in a name (a colon only after a drive letter).
+local REFUSED = '[<>"|?*]'
+
+-- Why a file of that name cannot be written, or nil when nothing speaks
+-- against it: asked before a dump, so that a name the system refuses does
+-- not cost the whole read of the cartridge.
+function file.name_problem(name)
+    local shown = #name > 60 and name:sub(1, 60) .. "..." or name
+    if name == "" then return "The file name is empty." end
+    if name:find("%c") then return "The file name holds a control character." end
+    for part in host(name):gmatch("[^/\\]+") do
+        if #part > LONGEST_PART then
+            return string.format("A part of the file name is %d characters long, %d at most.", #part, LONGEST_PART)
+        end
+    end
+    if #name > LONGEST then
+        return string.format("The file name is %d characters long, %d at most.", #name, LONGEST)
+    end
+    if SEPARATOR == "\\" and (name:find(REFUSED) or name:find(":", 3, true) or name:find("^[^%a]:")) then
+        return shown .. ' holds a character Windows refuses in names (<>:"|?*).'
+    end
+    if name:find("[/\\]$") or caldrin.file_kind(host(name)) == "folder" then return shown .. " is a folder." end
+    local folder = host(name):match("^(.*)[/\\][^/\\]*$")
+    if folder and folder ~= "" and not folder:match("^%a:$") and caldrin.file_kind(folder) ~= "folder" then
+        return string.format("There is no folder %s to hold %s.", folder, shown)
+    end
+    return nil
+end
+
 -- A plain file of that name, links followed.
 function file.exists(name)
     return (caldrin.file_kind(host(name))) == "file"
@@ -36,7 +69,7 @@ end
 function file.free_name(base, ending)
     local name = base .. ending
     local n = 1
-    while caldrin.file_kind(host(name)) ~= "none" do
+    while caldrin.file_kind(host(name)) do
         n = n + 1
         name = string.format("%s-%d%s", base, n, ending)
     end

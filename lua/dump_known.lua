@@ -13,7 +13,7 @@ local known = {}
 function known.open()
     return databases.open(function(line)
         console.clear_progress()
-        print(line)
+        print(known.printable(line))
     end)
 end
 
@@ -22,27 +22,57 @@ function known.any(set)
     return #set.files > 0
 end
 
+-- Control characters in a text from a database (a name) are shown as "?":
+-- printed raw they would move the cursor, clear the screen or forge lines.
+function known.printable(text)
+    return (text:gsub("%c", "?"))
+end
+
+-- A line about a header database entry that is not used, and why.
+function known.skipped_entry(set, entry, file, why)
+    set.say(string.format("Skipped     the entry %s of %s: %s", entry.name or "?", file, why))
+end
+
+-- The header database's entry for a dump and its fields, or nil; an entry
+-- that cannot be used is told about (when say) and passed over.
+local function usable_header_entry(set, prg_crc, prg_size, chr_crc, chr_size, say)
+    local entry, file = databases.header_entry(set, crc32.hex(prg_crc), prg_size, crc32.hex(chr_crc), chr_size)
+    if not entry then return nil end
+    local fields, why = header.from_entry(entry)
+    if not fields then
+        if say then known.skipped_entry(set, entry, file, why) end
+        return nil
+    end
+    return fields
+end
+
 -- Whether the databases know a Famicom/NES ROM of these PRG and CHR CRC-32s
 -- (numbers) and sizes: as a whole in either form of file, or by its parts
 -- in the header database.
 function known.knows_nes(set, prg_crc, prg_size, chr_crc, chr_size)
     local rom = crc32.join(prg_crc, chr_crc, chr_size)
-    return databases.verify(set, crc32.hex(rom), prg_size + chr_size, { "logiqx", "header" }) ~= nil or
-        databases.header_entry(set, crc32.hex(prg_crc), prg_size, crc32.hex(chr_crc), chr_size) ~= nil
+    return databases.verify(set, { databases.key(crc32.hex(rom), prg_size + chr_size) }, { "dumps", "header" }) ~= nil
+        or usable_header_entry(set, prg_crc, prg_size, chr_crc, chr_size, false) ~= nil
 end
 
 -- The verdict line for an image with this CRC-32 (a number) and size, or
 -- nil when there is no database to ask. Famicom/NES images are in both
--- forms of database; others (famicom false) only in datafiles. again is
--- what the user should do to have a second copy to compare ("dump it
--- again" unless given).
-function known.verdict(set, crc, size, famicom, again)
-    local forms = famicom and { "logiqx", "header" } or { "logiqx" }
+-- forms of database; others (famicom false) only in lists of dumps. With
+-- head (the header's hex text) the image as written, header and all, also
+-- matches the lists that give headered images. again is what the user
+-- should do to have a second copy to compare ("dump it again" unless
+-- given).
+function known.verdict(set, crc, size, famicom, head, again)
+    local forms = famicom and { "dumps", "header" } or { "dumps" }
     local asked = false
     for _, form in ipairs(forms) do asked = asked or databases.has(set, form) end
     if not asked then return nil end
-    local match = databases.verify(set, crc32.hex(crc), size, forms)
-    if match then return string.format("Verified    %s in %s", match.game, match.file) end
+    local keys = { databases.key(crc32.hex(crc), size) }
+    if head then keys[2] = databases.key(crc32.hex(crc32.join(crc32.of(head), crc, size)), #head / 2 + size) end
+    local match = databases.verify(set, keys, forms)
+    if match then
+        return string.format("Verified    %s in %s", known.printable(match.game), known.printable(match.file))
+    end
     return string.format("Not in the databases: a new or a bad dump; %s to compare", again or "dump it again")
 end
 
@@ -71,10 +101,10 @@ function known.nes_header(set, dump)
         battery = dump.battery,
     }
     local rows, note = {}, nil
-    local entry = databases.header_entry(set, crc32.hex(dump.prg_crc), dump.prg_size, crc32.hex(dump.chr_crc),
-        dump.chr_size)
+    local entry = usable_header_entry(set, dump.prg_crc, dump.prg_size, dump.chr_crc, dump.chr_size, true)
     if entry then
-        fields = header.from_entry(entry)
+        -- What the entry is silent on stays as the dump found it.
+        for name, value in pairs(entry) do fields[name] = value end
         -- The image holds PRG and CHR alone: a trainer or miscellaneous ROMs
         -- announced in the header would shift or invent data.
         fields.trainer, fields.misc_roms = false, 0

@@ -31,7 +31,9 @@ end
 
 -- A ROM size as the low byte and the high nibble: a count of units while it
 -- fits, else the exponent form (nibble F, byte EEEEEEMM: 2^E * (2MM + 1)).
-local function rom_size(bytes, unit)
+-- nil when no NES 2.0 size is that size.
+local function rom_size_code(bytes, unit)
+    if bytes < 0 or bytes % 1 ~= 0 then return nil end
     local units = bytes / unit
     if units % 1 == 0 and units < 0xF00 then return units % 256, floor(units / 256) end
     for exponent = 0, 63 do
@@ -39,7 +41,13 @@ local function rom_size(bytes, unit)
             if 2 ^ exponent * (2 * multiplier + 1) == bytes then return exponent * 4 + multiplier, 0xF end
         end
     end
-    error(string.format("a ROM of %d bytes has no NES 2.0 size", bytes), 0)
+    return nil
+end
+
+local function rom_size(bytes, unit)
+    local low, high = rom_size_code(bytes, unit)
+    if not low then error(string.format("a ROM of %d bytes has no NES 2.0 size", bytes), 0) end
+    return low, high
 end
 
 local function flag(value) return value and 1 or 0 end
@@ -98,36 +106,71 @@ local MIRRORING = {
     [218] = { H = 0, V = 1, ["0"] = 8, ["1"] = 9 },
 }
 
-local function number(attributes, name)
-    return attributes and tonumber(attributes[name] or "") or nil
-end
-
--- The fields of a header database entry (as dump_databases reads it).
+-- The fields of a header database entry (as dump_databases gives it), with
+-- nil for each field the entry is silent on: the dump's own finding fills
+-- it. nil and why when a value cannot be written in an NES 2.0 header or
+-- the entry's sizes disagree: such an entry is not used at all.
 function header.from_entry(entry)
-    local pcb = entry.pcb or {}
-    local mapper = number(pcb, "mapper") or 0
-    local mirroring = (MIRRORING[mapper] or MIRRORING.default)[(pcb.mirroring or "H"):upper()] or 0
-    local misc = 0
-    for _ in ipairs(entry.miscrom or {}) do misc = misc + 1 end
-    return {
+    local problems = {}
+    local function number(child, attribute, label, low, high)
+        local text = entry[child] and entry[child][attribute]
+        if text == nil then return nil end
+        local value = text:match("^%d+$") and #text < 16 and tonumber(text)
+        if not value or value < low or value > high then
+            problems[#problems + 1] = label .. " " .. text
+            return nil
+        end
+        return value
+    end
+    local function rom(child, label, unit)
+        local bytes = number(child, "size", label, 0, 2 ^ 53)
+        if bytes and not rom_size_code(bytes, unit) then problems[#problems + 1] = label .. " " .. bytes end
+        return bytes
+    end
+    local function ram(child, label)
+        local bytes = number(child, "size", label, 0, 64 * 2 ^ 15)
+        if bytes and bytes ~= 0 and 64 * 2 ^ shift_count(bytes) ~= bytes then
+            problems[#problems + 1] = label .. " " .. bytes
+        end
+        return bytes
+    end
+    local mapper = number("pcb", "mapper", "mapper", 0, 4095)
+    local mirroring
+    local letter = entry.pcb and entry.pcb.mirroring
+    if letter then
+        mirroring = (MIRRORING[mapper or -1] or MIRRORING.default)[letter:upper()]
+        if not mirroring then problems[#problems + 1] = "mirroring " .. letter end
+    end
+    local battery = number("pcb", "battery", "battery", 0, 1)
+    local fields = {
         mapper = mapper,
-        submapper = number(pcb, "submapper") or 0,
-        prg_size = number(entry.prgrom, "size") or 0,
-        chr_size = number(entry.chrrom, "size") or 0,
-        prg_ram = number(entry.prgram, "size") or 0,
-        prg_nvram = number(entry.prgnvram, "size") or 0,
-        chr_ram = number(entry.chrram, "size") or 0,
-        chr_nvram = number(entry.chrnvram, "size") or 0,
+        submapper = number("pcb", "submapper", "submapper", 0, 15),
+        prg_size = rom("prgrom", "PRG ROM size", 0x4000),
+        chr_size = rom("chrrom", "CHR ROM size", 0x2000) or 0,
+        prg_ram = ram("prgram", "PRG RAM size"),
+        prg_nvram = ram("prgnvram", "PRG NVRAM size"),
+        chr_ram = ram("chrram", "CHR RAM size"),
+        chr_nvram = ram("chrnvram", "CHR NVRAM size"),
         mirroring = mirroring,
-        battery = number(pcb, "battery") == 1,
-        trainer = entry.trainer ~= nil,
-        console = number(entry.console, "type") or 0,
-        timing = number(entry.console, "region") or 0,
-        vs_hardware = number(entry.vs, "hardware") or 0,
-        vs_ppu = number(entry.vs, "ppu") or 0,
-        misc_roms = misc,
-        expansion = number(entry.expansion, "type") or 0,
+        battery = battery and battery == 1,
+        trainer = entry.trainer and true or nil,
+        console = number("console", "type", "console type", 0, 15),
+        timing = number("console", "region", "region", 0, 3),
+        vs_hardware = number("vs", "hardware", "Vs. hardware", 0, 15),
+        vs_ppu = number("vs", "ppu", "Vs. PPU", 0, 15),
+        misc_roms = entry.misc_roms or 0,
+        expansion = number("expansion", "type", "expansion device", 0, 63),
     }
+    if #problems > 0 then
+        return nil, table.concat(problems, ", ") .. ": more than an NES 2.0 header can hold"
+    end
+    if fields.misc_roms > 3 then return nil, fields.misc_roms .. " miscellaneous ROMs, 3 at most" end
+    local whole = entry.rom and tonumber(entry.rom.size or "")
+    if whole and fields.prg_size and fields.prg_size + fields.chr_size ~= whole then
+        return nil, string.format("its PRG ROM (%d bytes) and CHR ROM (%d bytes) do not add up to its ROM (%d bytes)",
+            fields.prg_size, fields.chr_size, whole)
+    end
+    return fields
 end
 
 -- The 16 header bytes of hex text, as numbers 1 to 16.

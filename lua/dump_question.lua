@@ -3,40 +3,58 @@
 
 local question = {}
 
+local host = require "caldrin"  -- a line reader that keeps zero bytes
+
 -- Whether a person watches the output as it comes: a console echoes what
 -- is typed, a file or a pipe does not.
-local on_console = require("caldrin").output_is_terminal()
+local on_console = host.output_is_terminal()
 
 -- Set by the console: takes a progress line away before a question shows.
 question.before = nil
 
--- Prints the question and returns the words of the answer, or nil at the
--- end of the input. A word in double quotes may hold blanks.
-function question.ask(text)
-    if question.before then question.before() end
-    io.write(text)
-    io.flush()
-    -- Ctrl-C while the answer is awaited ends the run inside the read: the
-    -- line it is on is then still open (see question.close_line).
-    question.waiting = true
-    local line = io.read("*l")
-    question.waiting = false
-    local answer = line and line:gsub("\r", "")
-    -- A file or a pipe gets no echo of what was typed: the answer goes after
-    -- its question there too, and what follows starts a line of its own.
-    if not on_console then io.write(answer or "", "\n") end
-    if not answer then return nil end
-    local words = {}
-    local rest = answer
+-- The words of a line, in one pass over it: a word in double quotes may
+-- hold blanks (an unclosed quote runs to the end of the line).
+function question.words(line)
+    local words, at = {}, 1
     while true do
-        rest = rest:gsub("^%s+", "")
-        if rest == "" then break end
-        local word, after = rest:match('^"([^"]*)"?(.*)$')
-        if not word then word, after = rest:match("^(%S+)(.*)$") end
-        words[#words + 1] = word
-        rest = after
+        local start = line:find("%S", at)
+        if not start then break end
+        local finish, after
+        if line:byte(start) == 34 then
+            local close = line:find('"', start + 1, true)
+            start, finish, after = start + 1, (close or #line + 1) - 1, (close or #line) + 1
+        else
+            finish = (line:find("%s", start) or #line + 1) - 1
+            after = finish + 1
+        end
+        words[#words + 1] = line:sub(start, finish)
+        at = after
     end
     return words
+end
+
+-- Prints the question and returns the words of the answer, or nil at the
+-- end of the input. An answer holding a zero byte is asked again: no name
+-- or number holds one, and a file name would be cut at it.
+function question.ask(text)
+    if question.before then question.before() end
+    while true do
+        io.write(text)
+        io.flush()
+        -- Ctrl-C while the answer is awaited ends the run inside the read:
+        -- the line it is on is then still open (see question.close_line).
+        question.waiting = true
+        local line = host.read_line()
+        question.waiting = false
+        local answer = line and line:gsub("\r", "")
+        -- A file or a pipe gets no echo of what was typed: the answer goes
+        -- after its question there too, and what follows starts a line of
+        -- its own.
+        if not on_console then io.write((answer or ""):gsub("%z", "?") .. "\n") end
+        if not answer then return nil end
+        if not answer:find("%z") then return question.words(answer) end
+        print("That answer holds a zero byte: type it again.")
+    end
 end
 
 -- Ends the line of a question whose answer never came.

@@ -2,8 +2,9 @@
 # the device emulator (bench/end_to_end.py), then whole dumps against the
 # least traffic and time their cartridges need (bench/dump_traffic.py, which
 # fails when a target is missed), serial EEPROM backups and restores on
-# Bandai's boards (bench/eeprom_traffic.py), then the dump databases' lookups on 10 MB
-# files (bench/database_lookup.py). A Release build of its own.
+# Bandai's boards (bench/eeprom_traffic.py), then the dump databases' lookups
+# on files of 60 MiB and the memory of eight (bench/database_lookup.py). A
+# Release build of its own.
 DEB_PACKAGES += libbenchmark-dev time strace
 BENCH_BUILD ?= build-bench
 BENCH_ROUNDS ?= 15

@@ -59,7 +59,7 @@ fuzz-build: fuzz-configure
 # Each target starts from its seeds in tests/fuzz/corpus/NAME; what it finds
 # stays in $(FUZZ_BUILD)/corpus/NAME, so the seeds in the repository change
 # only by hand. A crash leaves crash-* in $(FUZZ_BUILD)/findings.
-FUZZ_TARGETS := fuzz_command_line fuzz_hex_codec fuzz_drive_map fuzz_command_sectors
+FUZZ_TARGETS := fuzz_command_line fuzz_hex_codec fuzz_drive_map fuzz_command_sectors fuzz_database_index
 
 fuzz: fuzz-build
 	@tools/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TMPDIR) $(SANITIZE_LEAKS) $(FUZZ_TARGETS)

@@ -77,7 +77,9 @@ enum class Sharing {
 // CreateFileA(GENERIC_READ, sharing, OPEN_EXISTING), SetFilePointer(offset,
 // FILE_BEGIN), one ReadFile, CloseHandle. A negative offset fails the seek and
 // the read starts at the beginning of the file, as on Windows. Returns the
-// bytes read (0 when the read fails), -1 when the file cannot be opened.
+// bytes read, -1 when the file cannot be opened, kReadFailed when it opened
+// but the read failed (whatever the buffer holds then is not to be used).
+constexpr int32_t kReadFailed = -2;
 int32_t read_host_file(const char* path, void* buffer, uint32_t length, int32_t offset,
                        Sharing sharing);
 
@@ -140,6 +142,10 @@ enum class PathKind { none, file, folder, other };
 // the path itself): the kind, and in final the name of what the links lead
 // to, which a new file must take so that a link stays a link.
 PathKind path_kind(const char* path, std::string& final_path);
+
+// The next character of standard input, or EOF at its end. A non-blocking
+// input's "nothing yet" is waited out, not taken for the end.
+int read_input_char();
 
 // The name under which the host opens a program path: on Windows the path
 // itself; the POSIX layer maps drive letters and backslashes. False for a

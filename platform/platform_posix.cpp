@@ -142,7 +142,7 @@ int32_t read_host_file(const char* path, void* buffer, uint32_t length, int32_t 
     if (offset > 0 && ::lseek(fd, offset, SEEK_SET) < 0) ::lseek(fd, 0, SEEK_SET);
     const int64_t n = read_fully(fd, buffer, length, 0, false);
     ::close(fd);
-    return n < 0 ? 0 : static_cast<int32_t>(n);
+    return n < 0 ? kReadFailed : static_cast<int32_t>(n);
 }
 
 SaveResult replace_host_file(const char* path, const void* data, uint32_t length) {

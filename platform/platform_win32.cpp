@@ -93,7 +93,7 @@ int32_t read_host_file(const char* path, void* buffer, uint32_t length, int32_t 
     // A refused seek (a negative offset) leaves the position at the start.
     ::SetFilePointer(file.get(), offset, nullptr, FILE_BEGIN);
     DWORD read = 0;
-    if (!::ReadFile(file.get(), buffer, length, &read, nullptr)) return 0;
+    if (!::ReadFile(file.get(), buffer, length, &read, nullptr)) return kReadFailed;
     return as_count(read);
 }
 

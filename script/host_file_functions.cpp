@@ -36,6 +36,8 @@ int read_file(lua_State* L) {
                   "length out of range");
     int32_t count = platform::read_host_file(name, ScriptDataBuffer, static_cast<uint32_t>(length),
                                              offset, platform::Sharing::exclusive);
+    // A script learns of a failed read by the zero bytes it got.
+    if (count == platform::kReadFailed) count = 0;
     if (count < 0) {
         push_script_integer(L, -1);
         lua_pushlstring(L, "", 0);
@@ -67,12 +69,19 @@ int list_folder(lua_State* L) {
     return 1;
 }
 
+// What name stands for once links are followed: "file", "folder", "other"
+// (a device or a pipe), or nil when nothing is there (Lua 5.1 opens a folder
+// as if it were a file); and the name of what the links lead to, which a new
+// file takes so that a link stays a link.
 int file_kind(lua_State* L) {
     const char* name = luaL_checklstring(L, 1, nullptr);
     std::string final_name;
     const platform::PathKind kind = platform::path_kind(name, final_name);
-    static const char* const kNames[] = {"none", "file", "folder", "other"};
-    lua_pushstring(L, kNames[static_cast<int>(kind)]);
+    static const char* const kNames[] = {nullptr, "file", "folder", "other"};
+    if (kind == platform::PathKind::none)
+        lua_pushnil(L);
+    else
+        lua_pushstring(L, kNames[static_cast<int>(kind)]);
     lua_pushlstring(L, final_name.data(), final_name.size());
     return 2;
 }

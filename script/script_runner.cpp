@@ -54,6 +54,8 @@ int open_host_library(lua_State* L) {
     luaL_register(L, nullptr, kHostFileLibrary);
     luaL_register(L, nullptr, kDeviceLibrary);
     luaL_register(L, nullptr, kConsoleLibrary);
+    luaL_register(L, nullptr, kDatabaseLibrary);
+    luaL_register(L, nullptr, kAnswerLibrary);
     luaL_register(L, nullptr, kInterruptLibrary);
     return 1;
 }

@@ -11,14 +11,10 @@
 #include "files.h"
 #include "test_images.h"
 
-namespace {
-
 std::string program_folder() {
     const std::string program = CALDRIN_PROGRAM;
     return program.substr(0, program.rfind('/'));
 }
-
-}  // namespace
 
 std::shared_ptr<CaldrinRunner> linux_program() {
     return available_runners().front();  // the Linux program comes first

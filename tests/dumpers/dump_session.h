@@ -21,6 +21,9 @@
 std::shared_ptr<CaldrinRunner> linux_program();
 std::vector<std::shared_ptr<CaldrinRunner>> every_program();
 
+// The folder the program and its scripts (dumpers/, lua/) were built into.
+std::string program_folder();
+
 // Copies the built scripts (the copies placed beside the program) into the
 // mount's working folder.
 void copy_scripts(const devsim_test::DevsimMount& mount);

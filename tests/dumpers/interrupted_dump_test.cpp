@@ -193,7 +193,8 @@ const Answer kAnswers[] = {
     {"two_names", "0 game.nes other.nes\n", "What is \"other.nes\"?", nullptr},
     {"ines1_last_word", "0 game.nes ines1\n", "Header      iNES, mapper 0", "game.nes", true},
     {"empty_line", "\n", "No answer: nothing was dumped.", nullptr},
-    {"folder_missing", "0 missing/game.nes\n", "Cannot create missing/game.nes.tmp-", nullptr},
+    {"folder_missing", "0 missing/game.nes\n", "There is no folder missing to hold missing/game.nes. Nothing was dumped.",
+     nullptr},
     {"end_of_input", "", "No answer: nothing was dumped.", nullptr},
 };
 

@@ -149,11 +149,43 @@ std::vector<KnownCase> known_cases() {
          },
          // The progress line is wiped before them, not ended.
          {"Skipped     cut.dat: it ends before </datafile>: cut short?\n",
-          "Skipped     empty.dat: neither a Logiqx datafile nor an NES 2.0 header database\n",
-          "Skipped     page.xml: neither a Logiqx datafile nor an NES 2.0 header database\n",
+          "Skipped     empty.dat: neither a list of dumps (Logiqx or clrmamepro) nor an NES 2.0 header database\n",
+          "Skipped     page.xml: neither a list of dumps (Logiqx or clrmamepro) nor an NES 2.0 header database\n",
           "Skipped     huge.xml: 65 MiB, larger than any database (64 MiB at most)\n",
           "\nVerified    Test Game (Japan) in z.dat\n"},
          {"readme.txt", "From A Cut File"}},
+        // Names are printed without the control characters they hold.
+        {"control_characters_in_names", "0 game.nes",
+         [](const DatsFolder& d, const Image& i) {
+             d.add("nes.dat", logiqx({nrom_rom(i, "&#x1b;[2J Game&#13;Verified    Fake")}));
+         },
+         {"\nVerified    ?[2J Game?Verified    Fake in nes.dat\n"}, {"\x1b"}},
+        {"rom_in_a_comment_is_no_entry", "0 game.nes",
+         [](const DatsFolder& d, const Image& i) {
+             std::string text = unrelated_games();
+             text.insert(text.find("</datafile>"), "<!--\n" + logiqx({nrom_rom(i)}).substr(
+                                                       logiqx({}).size() - 12, std::string::npos) + "-->\n");
+             d.add("nes.dat", text);
+         },
+         {kNotInTheDatabases}, {"Verified", "Skipped"}},
+        // The clrmamepro text form, with the headerless image...
+        {"text_form_headerless", "0 game.nes",
+         [](const DatsFolder& d, const Image& i) {
+             d.add("nes.dat", "clrmamepro (\n\tname \"Nintendo - NES\"\n)\n\ngame (\n\tname \"Test Game (Japan)\"\n"
+                              "\trom ( name \"Test Game (Japan).unh\" size " + std::to_string(i.size() - 16) +
+                              " crc " + crc_text(i, 16) + " )\n)\n");
+         },
+         {"\nVerified    Test Game (Japan) in nes.dat\n"}, {}},
+        // ...and with the image as written: header and ROM.
+        {"text_form_headered", "0 game.nes",
+         [](const DatsFolder& d, const Image& i) {
+             Image written = {0x4E, 0x45, 0x53, 0x1A, 0x02, 0x01, 0x00, 0x08, 0, 0, 0, 0, 0, 0, 0, 0};
+             written.insert(written.end(), i.begin() + 16, i.end());
+             d.add("nes.dat", "clrmamepro ( name \"Nintendo - NES\" )\ngame ( name \"Test Game (Japan)\" "
+                              "rom ( name \"Test Game (Japan).nes\" size " + std::to_string(written.size()) +
+                              " crc " + crc_text(written) + " ) )\n");
+         },
+         {"\nVerified    Test Game (Japan) in nes.dat\n"}, {}},
         {"no_database_says_nothing", "0 game.nes", [](const DatsFolder&, const Image&) {}, {"ROM CRC-32"},
          {"Verified", "Not in the databases", "Skipped", "header database"}},
         {"header_database_overrules_the_mapper_answer", "3 game.nes",
@@ -274,13 +306,72 @@ TEST_F(VerifyFile, DeclinedCopyIsNotWritten) {
     EXPECT_FALSE(file_exists(work_.file("game.fixed.nes")));
 }
 
-TEST_F(VerifyFile, NoDatabaseSaysWhereTheyGo) {
-    put("game.sav", Image(8192, 0x5A));
+// Databases are looked for beside the program, in the user's data folder
+// and in CALDRIN_DATS; finding none names every folder looked in.
+TEST_F(VerifyFile, DatabasesAreLookedForInTheUsersDataFolder) {
+    const Image save(8192, 0x5A);
+    put("game.sav", save);
+    TempDir data;
+    ::setenv("XDG_DATA_HOME", data.path().c_str(), 1);
+    const std::string user_dats = data.path() + "/caldrin/dats";
 
-    const std::string out = run("game.sav\n");
+    const std::string none = run("game.sav\n");
 
-    EXPECT_NE(out.find("No dump databases found: put their *.dat and *.xml files in "), std::string::npos) << out;
-    EXPECT_NE(out.find("\nCRC-32      " + crc_text(Image(8192, 0x5A)) + "\n"), std::string::npos) << out;
+    EXPECT_NE(none.find("No dump databases found: put their *.dat and *.xml files in one of " +
+                        std::string(CALDRIN_PROGRAM).substr(0, std::string(CALDRIN_PROGRAM).rfind('/')) +
+                        "/dats, " + user_dats + ", " + std::string(::getenv("CALDRIN_DATS")) + ".\n"),
+              std::string::npos)
+        << none;
+    EXPECT_NE(none.find("\nCRC-32      " + crc_text(save) + "\n"), std::string::npos) << none;
+
+    std::filesystem::create_directories(user_dats);
+    write_file(user_dats + "/saves.dat", logiqx({{"Test Save", crc_text(save), save.size()}}));
+    const std::string found = run("game.sav\n");
+    ::unsetenv("XDG_DATA_HOME");
+    EXPECT_NE(found.find("\nVerified    Test Save in saves.dat\n"), std::string::npos) << found;
+}
+
+TEST_F(VerifyFile, AFolderIsNoImage) {
+    make_folder(work_.file("d.nes"));
+
+    const std::string out = run("d.nes\n");
+
+    EXPECT_NE(out.find("d.nes cannot be read (a folder, not a file).\n"), std::string::npos) << out;
+}
+
+// A header database entry that cannot make a header is passed over with a
+// line: no corrected copy is offered, and the verdict still comes.
+TEST_F(VerifyFile, EntryThatCannotMakeAHeaderIsSkipped) {
+    const Image cart = devsim_test::make_ines(0, 32, 8);
+    put("game.nes", cart);
+    dats_.add("nes.dat", logiqx({nrom_rom(cart)}));
+    const struct {
+        const char* prg_size;
+        const char* said;
+    } cases[] = {
+        {"12345", "Skipped     the entry Test Game of nes20db.xml: PRG ROM size 12345: more than an NES 2.0 header "
+                  "can hold\n"},
+        {"-1", "Skipped     the entry Test Game of nes20db.xml: PRG ROM size -1: more than"},
+        // A size a header can hold, but not the entry's own ROM size.
+        {"16384", "Skipped     the entry Test Game of nes20db.xml: its PRG ROM (16384 bytes) and CHR ROM (8192 bytes) "
+                  "do not add up to its ROM (40960 bytes)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prg_size);
+        std::string database = header_database(cart, kNromWithSaves);
+        const std::string written = "prgrom size=\"32768\"";
+        database.replace(database.find(written), written.size(), std::string("prgrom size=\"") + c.prg_size + "\"");
+        dats_.add("nes20db.xml", database);
+
+        const std::string out = run("game.nes\n");
+
+        EXPECT_NE(out.find(c.said), std::string::npos) << out;
+        EXPECT_NE(out.find("\nHeader      the header database's entry cannot make a header\n"), std::string::npos)
+            << out;
+        EXPECT_NE(out.find("\nVerified    Test Game (Japan) in nes.dat\n"), std::string::npos) << out;
+        EXPECT_EQ(out.find("[y/n]"), std::string::npos) << out;
+        EXPECT_FALSE(file_exists(work_.file("game.fixed.nes")));
+    }
 }
 
 // A save is backed up, not dumped: the verdict says so.
@@ -433,6 +524,73 @@ TEST(Nes2Writer, FieldsReadBackByTheFormatsDefinition) {
         for (size_t i = 0; i + 1 < hex.size(); i += 2)
             bytes.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
         EXPECT_EQ(describe(read_nes2_header(bytes)), describe(c.expected)) << c.fields << "\n" << r.out;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The header a dump gets from the header database, asked of the scripts
+// directly: an entry whose values an NES 2.0 header cannot hold, or whose
+// sizes disagree, is passed over with one line and the dump's own findings
+// stand; where a usable entry is silent, the dump's finding fills the field.
+TEST(HeaderDatabase, EntriesAreUsedOnlyWhenAHeaderCanHoldThem) {
+    // The dump: NROM, 32 KiB PRG (CRC 0000000A), 8 KiB CHR ROM (0000000B)
+    // or CHR RAM, no PRG RAM, horizontal.
+    const auto entry = [](const std::string& chr, const std::string& pcb, const std::string& more = "") {
+        return "<?xml version=\"1.0\"?>\n<nes20db>\n<game>\n<!-- Licensed\\Test Game.nes -->\n"
+               "<prgrom size=\"32768\" crc32=\"0000000A\"/>\n" + chr + "<pcb " + pcb + "/>\n" + more +
+               "</game>\n</nes20db>\n";
+    };
+    const std::string chr_rom = "<chrrom size=\"8192\" crc32=\"0000000B\"/>\n";
+    const struct {
+        const char* name;
+        std::string database;
+        bool chr_ram;
+        std::string said;      // a line of the output, "" for none
+        bool dumps_own_header;  // the header is the one the dump makes without the database
+    } cases[] = {
+        {"usable", entry(chr_rom, "mapper=\"3\" submapper=\"0\" mirroring=\"V\" battery=\"0\""), false, "", false},
+        {"mapper_too_large", entry(chr_rom, "mapper=\"99999\" mirroring=\"V\""), false,
+         "Skipped     the entry Test Game of nes20db.xml: mapper 99999: more than an NES 2.0 header can hold\n", true},
+        {"mapper_negative", entry(chr_rom, "mapper=\"-1\""), false, "mapper -1: more than", true},
+        {"mapper_fraction", entry(chr_rom, "mapper=\"1.5\""), false, "mapper 1.5: more than", true},
+        {"submapper_too_large", entry(chr_rom, "mapper=\"0\" submapper=\"16\""), false, "submapper 16: more than",
+         true},
+        {"console_type_and_region", entry(chr_rom, "mapper=\"0\"", "<console type=\"255\" region=\"7\"/>\n"), false,
+         "console type 255, region 7: more than", true},
+        {"mirroring_unknown", entry(chr_rom, "mapper=\"0\" mirroring=\"Q\""), false, "mirroring Q: more than", true},
+        {"sizes_disagree", entry(chr_rom, "mapper=\"3\"", "<rom size=\"16384\" crc32=\"0000000C\"/>\n"), false,
+         "do not add up to its ROM (16384 bytes)", true},
+        {"chr_ram_silent", entry("", "mapper=\"0\" mirroring=\"H\" battery=\"0\""), true, "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DatsFolder dats;
+        dats.add("nes20db.xml", c.database);
+        TempDir dir;
+        const std::string dump = std::string("{ mapper = 0, submapper = 0, vertical = false, prg_crc = 10,") +
+                                 " prg_size = 32768, chr_crc = 11, chr_size = " + (c.chr_ram ? "0" : "8192") +
+                                 ", prg_ram = 0, battery = false }";
+        write_file(dir.file("t.lua"), "local known = require 'dump_known'\n"
+                                      "local with = known.nes_header(known.open(), " + dump + ")\n"
+                                      "local without = known.nes_header({ files = {}, say = print }, " + dump + ")\n"
+                                      "print('HEADERS', with, without)\n");
+
+        const ProgramResult r = linux_program()->run({}, "do t.lua\n", dir.path());
+
+        if (!c.said.empty()) {
+            EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
+        }
+        EXPECT_EQ(r.out.find("Skipped") != std::string::npos, !c.said.empty() && c.dumps_own_header) << r.out;
+        const size_t at = r.out.find("HEADERS\t");
+        ASSERT_NE(at, std::string::npos) << r.out;
+        const std::string with = r.out.substr(at + 8, 32), without = r.out.substr(at + 41, 32);
+        EXPECT_EQ(with == without, c.dumps_own_header) << with << " " << without;
+        if (c.chr_ram) {
+            EXPECT_EQ(with.substr(22, 2), "07") << "8 KiB of CHR RAM: " << with;
+        }
     }
 }
 

@@ -248,6 +248,14 @@ std::vector<SessionCase> session_cases(bool keeps_case) {
          session(kFamicomInit, {"write 0003 bytes to cartridge to FFFE from " + typed("Short.bin") + "\n",
                                 "write error,read file(missing.bin) failed\n", "write error,read file(.) failed\n"}),
          sectors(famicom_write_sector, 0xFFFE, file_data), {{"Short.bin", file_data}}},
+        // A number word without a hex digit is a typo, not 0: nothing is
+        // sent or saved. Digits then other characters keep their reading.
+        {"WordsWithoutDigitsAreRefused", kFamicomOnE,
+         "w 6000 zz\nw zz 5\nw 6000 - data.bin\nd zz\nd 0 0x\nd 0 zz out.bin\na zz\nd 8000 2zz\n",
+         session(kFamicomInit, {"invalid parameter\n", "invalid parameter\n", "invalid parameter\n",
+                                "invalid parameter\n", "", "invalid parameter\n", "invalid parameter\n",
+                                dump(0x8000, 2)}),
+         famicom_init_sector(), {{"data.bin", file_data}}, {{"out.bin", std::nullopt}}},
         {"WritesTheDeviceRefuses", {{'E', Drive::refuses_commands}}, "w 8000 5a\nw 8000 3 data.bin\nd 8000 2\n",
          session(kFamicomInit, {"write 5A to 8000\nwrite error,device did not take the command\n",
                                 "write 0003 bytes to cartridge to 8000 from data.bin\n"
@@ -272,9 +280,11 @@ std::vector<SessionCase> session_cases(bool keeps_case) {
                                     nops(0xC00E, 29),
                                 nops(0xFFF0, 12) + "fffc: 00        brk\nfffd: c0 ea     cpy #$EA\nffff: ea        nop\n",
                                 "dump error,nothing read\n"})},
-        {"DisassembleOnPcEngine", {{'E', Drive::pc_engine_code}}, "a\na 1ffc\na\na 0x0d\n",
+        // Where the image ends inside an instruction, what is there is shown
+        // as data; the next "a" finds nothing.
+        {"DisassembleOnPcEngine", {{'E', Drive::pc_engine_code}}, "a\na 1ffc\na\na\na 0x0d\n",
          session(kPcEngineInit, {kPcEngineReset, "1ffc: ea        nop\n1ffd: ea        nop\n1ffe: 00        brk\n",
-                                 "", kPcEngineReset.substr(kPcEngineReset.find("000d:")) + nops(0x2D, 5)})},
+                                 "1fff: e0        .db $E0\n", "dump error,nothing read\n", kPcEngineReset.substr(kPcEngineReset.find("000d:")) + nops(0x2D, 5)})},
         // The pattern's vector 0x1811 lies where nothing is mapped at power-on.
         {"DisassemblePcEngineResetOutsideBankZero", {{'E', Drive::pc_engine}}, "a\n",
          session(kPcEngineInit, {"dump error,reset vector 1811 outside bank 0\n"})},
@@ -383,6 +393,19 @@ TEST(ConsoleStart, MalformedDriveEntryIsReportedOnceAndIgnored) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "CALDRIN_DRIVES entry \"bogus\" ignored: missing '=' (expected X=PATH or X:TYPE=PATH)\n");
     EXPECT_EQ(without_build_date(result.out), session(kFamicomInit, {kFamicomInit}));
+}
+
+// A file that opens but cannot be read (here a process's memory at
+// address 0) sends nothing, as a missing one: an empty run would replace
+// the command file.
+TEST(ConsoleFiles, WriteFromAFileWhoseReadFailsSendsNothing) {
+    TempDir drive;
+    make_device_drive(drive.path(), kFamicomRecord, kImageSize);
+    const ProgramResult result = run_program({CALDRIN_PROGRAM}, "w 6000 10 /proc/self/mem\nq\n",
+                                             {{"CALDRIN_DRIVES", "E=" + drive.path()}});
+    EXPECT_EQ(without_build_date(result.out),
+              session(kFamicomInit, {"write error,read file(/proc/self/mem) failed\n"}));
+    EXPECT_EQ(read_file(drive.file("CMD.CMD")), famicom_init_sector());
 }
 
 TEST(ConsoleStart, HelpDateIsTheBuildDateEveryTime) {

@@ -265,10 +265,11 @@ TEST(DevsimMount, BadInputMountsNothing) {
          dir.file("short.nes") + ": truncated: the header asks for 40976 bytes, the file has 1000"},
         {{dir.file("unknown.nes"), mnt},
          dir.file("unknown.nes") + ": mapper 90 is not emulated (known mappers: 0, 1, 2, 3, 4, 5, 7, 9, 10, 11, 13, "
-                                   "16, 18, 19, 21, 22, 23, 24, 25, 26, 28, 30, 32, 33, 34, 48, 64, 65, 66, 67, 68, "
-                                   "69, 70, 71, 72, 73, 75, 76, 77, 78, 79, 80, 82, 85, 86, 87, 88, 89, 92, 93, 94, "
-                                   "95, 97, 101, 118, 119, 140, 152, 153, 154, 158, 159, 180, 184, 185, 206, 207, "
-                                   "210, 232)"},
+                                   "16, 18, 19, 21, 22, 23, 24, 25, 26, 28, 30, 32, 33, 34, 36, 37, 41, 46, 47, 48, "
+                                   "64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 75, 76, 77, 78, 79, 80, 82, 85, 86, 87, "
+                                   "88, 89, 92, 93, 94, 95, 96, 97, 101, 104, 105, 112, 113, 118, 119, 140, 141, "
+                                   "144, 148, 150, 152, 153, 154, 155, 157, 158, 159, 168, 176, 180, 184, 185, 188, "
+                                   "189, 193, 206, 207, 210, 228, 232, 234, 268, 290, 547, 552)"},
         {{dir.file("odd.pce"), mnt}, dir.file("odd.pce") + ": a HuCard image of 5000 bytes is no known card size"},
         {{dir.file("good.nes"), busy}, busy + ": the mount point must be an empty folder"},
         {{dir.file("good.nes"), dir.file("good.nes")}, dir.file("good.nes") + ": not a folder"},

@@ -20,6 +20,12 @@ TEST(HexNumber, ReadsBase16ByOneRule) {
     for (const auto& c : cases) EXPECT_EQ(parse_hex_number(c.word), c.value) << c.word;
 }
 
+TEST(HexNumber, AWordWithoutDigitsIsNoNumber) {
+    for (const char* word : {"0", "8000", "-1", "+a", "0x", "0x1", "12zz", "F"})
+        EXPECT_TRUE(has_hex_digits(word)) << word;
+    for (const char* word : {"", "zz", "-", "+", "x1", "-x", "g0", " 1"}) EXPECT_FALSE(has_hex_digits(word)) << word;
+}
+
 TEST(HexNumber, LengthRuleCapsAtTheBuffer) {
     const struct {
         const char* word;

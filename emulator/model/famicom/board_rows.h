@@ -37,8 +37,11 @@ inline MapperInfo not_emulated(uint16_t number, const char* lacking) {
 // Each family file's rows, by maker folder. Where one number has several
 // boards the rows that test the image come first.
 std::vector<MapperInfo> ave_boards();
+std::vector<MapperInfo> maxi15_boards();
 std::vector<MapperInfo> bandai_fcg_boards();
 std::vector<MapperInfo> bandai_unrom_cnrom_boards();
+std::vector<MapperInfo> karaoke_studio_boards();
+std::vector<MapperInfo> oeka_kids_boards();
 std::vector<MapperInfo> camerica_boards();
 std::vector<MapperInfo> axrom_boards();  // discrete/
 std::vector<MapperInfo> cnrom_boards();
@@ -53,6 +56,7 @@ std::vector<MapperInfo> vrc1_vrc3_boards();  // konami/
 std::vector<MapperInfo> vrc2_vrc4_boards();
 std::vector<MapperInfo> vrc6_boards();
 std::vector<MapperInfo> vrc7_boards();
+std::vector<MapperInfo> vrc5_boards();
 std::vector<MapperInfo> namco108_boards();  // namco/
 std::vector<MapperInfo> namco163_boards();
 std::vector<MapperInfo> namco175_340_boards();
@@ -60,10 +64,29 @@ std::vector<MapperInfo> mmc1_boards();  // nintendo/
 std::vector<MapperInfo> mmc2_boards();
 std::vector<MapperInfo> mmc3_boards();
 std::vector<MapperInfo> mmc5_boards();
+std::vector<MapperInfo> nes_qj_boards();
+std::vector<MapperInfo> pal_zz_boards();
 std::vector<MapperInfo> fme7_boards();  // sunsoft/
 std::vector<MapperInfo> sunsoft_boards();
 std::vector<MapperInfo> tc0190_boards();  // taito/
 std::vector<MapperInfo> x1_boards();
 std::vector<MapperInfo> rambo1_boards();  // tengen/
+std::vector<MapperInfo> ntdec_tc112_boards();  // ntdec/
+std::vector<MapperInfo> ntdec_asder_boards();
+std::vector<MapperInfo> sachen_sa008a_boards();  // sachen/
+std::vector<MapperInfo> sachen_sa015_boards();
+std::vector<MapperInfo> sachen_8259a_boards();
+std::vector<MapperInfo> txc_01_22000_boards();  // txc/
+std::vector<MapperInfo> death_race_boards();  // unlicensed/
+std::vector<MapperInfo> rumble_station_boards();
+std::vector<MapperInfo> action52_boards();
+std::vector<MapperInfo> caltron_boards();
+std::vector<MapperInfo> racermate_boards();
+std::vector<MapperInfo> ntd03_boards();
+std::vector<MapperInfo> hes_ntd8_boards();
+std::vector<MapperInfo> golden_five_boards();
+std::vector<MapperInfo> thunder_warrior_boards();
+std::vector<MapperInfo> fk23c_boards();
+std::vector<MapperInfo> coolboy_boards();
 
 }  // namespace devsim

@@ -11,10 +11,11 @@ using namespace devsim_test;
 namespace {
 
 // The master's side of the EEPROM's two lines, through register 0xD (bit 5
-// SCL, bit 6 SDA, bit 7 releases SDA) and bit 4 of 0x6000.
+// SCL, bit 6 SDA, bit 7 releases SDA) and bit 4 of 0x6000. On the Datach the
+// clock is bit 3 of CHR registers 0-3 instead.
 class I2c {
 public:
-    explicit I2c(CartridgeModel& c) : c_(c) {}
+    explicit I2c(CartridgeModel& c, bool datach = false) : c_(c), datach_(datach) {}
     void start() { lines(1, 1), lines(1, 0), lines(0, 0); }
     void stop() { lines(0, 0), lines(1, 0), lines(1, 1); }
     // Sends a byte; true when the EEPROM acknowledged it.
@@ -31,7 +32,18 @@ public:
 
 private:
     void lines(int scl, int sda, bool release = false) {
-        c_.write(0x800D, static_cast<uint8_t>((scl << 5) | (sda << 6) | (release ? 0x80 : 0)));
+        const uint8_t d = static_cast<uint8_t>((sda << 6) | (release ? 0x80 : 0));
+        if (!datach_) {
+            c_.write(0x800D, static_cast<uint8_t>(d | (scl << 5)));
+            return;
+        }
+        // The clock falls before the data changes and rises after it.
+        if (!scl) datach_clock(scl);
+        c_.write(0x800D, d);
+        if (scl) datach_clock(scl);
+    }
+    void datach_clock(int scl) {
+        for (uint16_t r = 0x8000; r <= 0x8003; ++r) c_.write(r, static_cast<uint8_t>(scl << 3));
     }
     // One clock pulse with the data line set (or released); the line as read
     // while the clock is high.
@@ -43,6 +55,7 @@ private:
         return seen;
     }
     CartridgeModel& c_;
+    bool datach_;
 };
 
 }  // namespace
@@ -170,4 +183,69 @@ TEST(FamicomBandaiFcg, SerialEepromsSaveThroughRegisterD) {
     EXPECT_EQ(xbus.receive(true), 0xA5);
     EXPECT_EQ(xbus.receive(false), 0x00) << "the address runs on, wrapping at 128";
     xbus.stop();
+}
+
+TEST(FamicomBandaiDiscrete, KaraokeStudioOwnAndExpansionRom) {
+    auto c = cart(188, 256, 0);
+    run_steps(*c, {{"bit 4: the cartridge's own 128 KiB", {{table_address(0x1A), 0x1A}},
+                    {prg(0x8000, k16K, 2 * k16K), prg(0xC000, k16K, 7 * k16K)}},
+                   {"bit 4 clear: the expansion ROM after it", {{table_address(0x03), 0x03}},
+                    {prg(0x8000, k16K, 11 * k16K), prg(0xC000, k16K, 7 * k16K)}},
+                   {"bus conflict", {{table_address(0x15), 0xFF}}, {prg(0x8000, k16K, 5 * k16K)}},
+                   {"no microphone", {}, {open_bus(0x6000, 16)}}});
+    EXPECT_EQ(nametables(*c), kHorizontalArrangement);
+    c->write(table_address(0x30), 0x30);
+    EXPECT_EQ(nametables(*c), kVerticalArrangement);
+
+    auto alone = cart(188, 128, 0);
+    run_steps(*alone, {{"no expansion cartridge: open bus", {{table_address(0x03), 0x03}},
+                        {open_bus(0x8000, 16), prg(0xC000, k16K, 7 * k16K)}}});
+}
+
+TEST(FamicomBandaiDiscrete, OekaKidsPrgAndChrRamHalves) {
+    auto c = cart(96, 128, 0);
+    EXPECT_NE(c->describe().find("CHR RAM 32 KiB"), std::string::npos);
+    run_steps(*c, {{"bits 0-1 PRG", {{table_address(0x03), 0x03}}, {prg(0x8000, 0x8000, 3 * 0x8000)}},
+                   {"bus conflict", {{table_address(0x05), 0xFF}}, {prg(0x8000, 0x8000, 0x8000)}}});
+    // Each half's last page at 0x1000, its first at 0x0000.
+    EXPECT_TRUE(ram_keeps(*c, 0x1000, 0xA7));
+    EXPECT_TRUE(ram_keeps(*c, 0x0000, 0xA4));
+    c->write(table_address(0x00), 0x00);
+    EXPECT_EQ(peek(*c, 0x1000), 0x00);
+    EXPECT_EQ(peek(*c, 0x0000), 0x00);
+    c->write(table_address(0x04), 0x04);
+    EXPECT_EQ(peek(*c, 0x1000), 0xA7);
+    EXPECT_EQ(peek(*c, 0x0000), 0xA4);
+}
+
+TEST(FamicomBandaiFcg, DatachBanksAndTheSubCartridgesEeprom) {
+    auto c = cart_from(make_nes2(157, 256, 0, {0, 0, 128}));
+    run_steps(*c, {{"LZ93D50 PRG, CHR RAM", {{0x8008, 0x0B}, {0x8000, 0x07}},
+                    {prg(0x8000, k16K, 11 * k16K), prg(0xC000, k16K, 15 * k16K)}}});
+    EXPECT_TRUE(ram_keeps(*c, 0x1FFF, 0x42)) << "8 KiB of unbanked CHR RAM";
+    EXPECT_EQ(peek(*c, 0x6000) & 0xEF, 0xEF) << "bit 4 the EEPROM; the barcode (bit 3) not modelled";
+
+    I2c bus(*c, true);
+    bus.start();
+    EXPECT_TRUE(bus.send(0x05 << 1));
+    EXPECT_TRUE(bus.send(0xA5));
+    bus.stop();
+    c->write(0x800D, 0x00);
+    bus.start();
+    EXPECT_TRUE(bus.send((0x05 << 1) | 1));
+    EXPECT_EQ(bus.receive(false), 0xA5);
+    bus.stop();
+
+    I2c wrong_clock(*c);  // 0xD bit 5 clocks nothing on this board
+    wrong_clock.start();
+    EXPECT_FALSE(wrong_clock.send(0x05 << 1));
+
+    auto without = cart_from(make_nes2(157, 128, 0, {}));
+    EXPECT_EQ(peek(*without, 0x6000), 0xFF) << "no EEPROM: open bus";
+}
+
+TEST(FamicomBandaiFcg, Lz93d50ReachesAllOf256KiBOfChr) {
+    auto c = cart(159, 128, 256);
+    run_steps(*c, {{"8-bit 1 KiB CHR registers", {{0x8000, 0xFF}, {0x8007, 0x80}},
+                    {chr(0x0000, k1K, 0xFF * k1K), chr(0x1C00, k1K, 0x80 * k1K)}}});
 }

@@ -183,3 +183,42 @@ TEST(FamicomVrc7, SelectLinePerSubmapper) {
     b->write(0x8010, 4);
     expect_prg(*b, 0x8000, 4 * k8K, k8K);  // A4 is no select line on VRC7b
 }
+
+TEST(FamicomVrc5, AdapterAndCartridgeRomAndRam) {
+    auto c = cart_from(make_nes2(547, 640, 128, {0, 0x2000, 0x2000, 0x2000}));
+    constexpr uint32_t kAdapter = 0x20000;
+    run_steps(*c, {{"power-on", {}, {prg(0x8000, k8K, 0), prg(0xE000, k8K, 632 * 1024)}},
+                   {"bit 6 picks the cartridge's ROM",
+                    {{0xD200, 0x45}, {0xD3FF, 0x13}, {0xD400, 0x7F}},
+                    {prg(0x8000, k8K, kAdapter + 5 * k8K), prg(0xA000, k8K, 3 * k8K),
+                     prg(0xC000, 0x1C00, kAdapter + 63 * k8K)}}});
+
+    // RAM pages: bit 3 the chip, bit 0 the 4 KiB half.
+    c->write(0xD000, 0x08);
+    c->write(0xD100, 0x01);
+    c->write(0x6000, 0x11);
+    c->write(0x7000, 0x22);
+    c->write(0xD000, 0x00);
+    EXPECT_EQ(peek(*c, 0x6000), 0x00);
+    c->write(0xD000, 0x01);
+    EXPECT_EQ(peek(*c, 0x6000), 0x22);
+    c->write(0xD100, 0x08);
+    EXPECT_EQ(peek(*c, 0x7000), 0x11);
+
+    // CHR RAM: 0x1000 is page 1, 0x0000 page 0 or 1; the kanji ROM stays out.
+    c->write(0x1000, 0x5A);
+    EXPECT_EQ(peek(*c, 0x0000), 0x00);
+    c->write(0xD500, 0x01);
+    EXPECT_EQ(peek(*c, 0x0000), 0x5A);
+    c->write(0xDA00, 0x02);
+    EXPECT_EQ(nametables(*c), kVerticalArrangement);
+
+    // JIS row 0x35, column 0x42, top right quarter, alternate attribute.
+    c->write(0xDB00, 0x05);
+    c->write(0xDC00, 0x42);
+    c->write(0xDD00, 0x35);
+    EXPECT_EQ(peek(*c, 0xDC00), 0x05);
+    EXPECT_EQ(peek(*c, 0xDCFF), 0x05);
+    EXPECT_EQ(peek(*c, 0xDD80), 0xDA);
+    EXPECT_EQ(read(*c, 0xDB00, 16), prg_bytes(kAdapter + 63 * k8K + 0x1B00, 16)) << "ROM beside the translator";
+}

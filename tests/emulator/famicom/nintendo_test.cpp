@@ -313,3 +313,72 @@ TEST(FamicomMmc5, ChrModesAndTheLastWrittenSet) {
     c->write(0x5105, 0x50);
     EXPECT_EQ(nametables(*c), kVerticalArrangement);
 }
+
+TEST(FamicomMmc1, Mmc1aKeepsItsRamAndLetsBit3DriveA17) {
+    struct Case {
+        int mapper;
+        uint8_t control, prg;
+        uint32_t low, high;  // 16 KiB banks at 0x8000, 0xC000
+        bool ram;
+    } cases[] = {
+        {155, 0x0C, 0x12, 2, 7, true},  {1, 0x0C, 0x12, 2, 15, false},
+        {155, 0x08, 0x1A, 8, 10, true}, {1, 0x08, 0x1A, 0, 10, false},
+        {155, 0x0C, 0x02, 2, 15, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE("mapper " + std::to_string(k.mapper) + " PRG register " + std::to_string(k.prg));
+        auto c = cart(k.mapper, 256, 128, true);
+        mmc1_load(*c, 0x8000, k.control);
+        mmc1_load(*c, 0xE000, k.prg);
+        expect_prg(*c, 0x8000, k.low * k16K, k16K);
+        expect_prg(*c, 0xC000, k.high * k16K, k16K);
+        EXPECT_EQ(ram_keeps(*c, 0x6000, 0x5A), k.ram);
+    }
+}
+
+TEST(FamicomMmc1, NesEventHoldsItsFirst32KiBUntilTheTimerBitGoesLowThenHigh) {
+    auto c = cart(105, 256, 0);
+    const auto locked = [&](const char* what) { run_steps(*c, {{what, {}, {prg(0x8000, k32K, 0)}}}); };
+    locked("power-on");
+    mmc1_load(*c, 0xA000, 0x14);
+    locked("bit 4 high without a low first");
+    mmc1_load(*c, 0xA000, 0x04);
+    locked("bit 4 low");
+    mmc1_load(*c, 0xA000, 0x14);
+    run_steps(*c, {{"unlocked: the first chip's 32 KiB bank 2", {}, {prg(0x8000, k32K, 2 * k32K)}}});
+    mmc1_load(*c, 0xA000, 0x18);
+    mmc1_load(*c, 0xE000, 0x03);
+    run_steps(*c, {{"bit 3: the second chip, banked as MMC1", {},
+                    {prg(0x8000, k16K, 11 * k16K), prg(0xC000, k16K, 15 * k16K)}}});
+    EXPECT_TRUE(ram_keeps(*c, 0x6000, 0x42)) << "8 KiB of PRG RAM, not switched by the CHR lines";
+    EXPECT_TRUE(ram_keeps(*c, 0x1FFF, 0x43)) << "8 KiB of CHR RAM";
+    mmc1_load(*c, 0xE000, 0x13);
+    EXPECT_FALSE(ram_keeps(*c, 0x6000, 0x44)) << "PRG register bit 4 disables the RAM";
+    c->power_on(0);
+    locked("locked again after power-on");
+}
+
+TEST(FamicomMmc3, NesQjPicksA128KiBGameWhereTheRamWas) {
+    auto c = cart(47, 256, 256);
+    c->write(0x6000, 1);
+    run_steps(*c, {{"the register needs the RAM enabled", {}, {prg(0xE000, k8K, 15 * k8K)}},
+                   {"block 1", {{0xA001, 0x80}, {0x7FFF, 1}, {0x8000, 6}, {0x8001, 0x12}},
+                    {prg(0x8000, k8K, (16 + 2) * k8K), prg(0xE000, k8K, 31 * k8K), chr(0x0000, k1K, 128 * k1K)}},
+                   {"write-protected: ignored", {{0xA001, 0xC0}, {0x6000, 0}}, {prg(0xE000, k8K, 31 * k8K)}},
+                   {"no RAM", {{0xA001, 0x80}}, {open_bus(0x6000, 16)}}});
+}
+
+TEST(FamicomMmc3, PalZzOuterRegister) {
+    struct Case {
+        uint8_t q, r6;
+        uint32_t at_8000, at_e000, chr_half;  // 8 KiB banks; CHR 128 KiB half
+    } cases[] = {{0, 0x0B, 3, 7, 0}, {2, 0x0B, 3, 7, 0}, {3, 0x0B, 11, 15, 0},
+                 {4, 0x0B, 27, 31, 1}, {4, 0x03, 19, 31, 1}, {7, 0x03, 27, 31, 1}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE("Q " + std::to_string(k.q) + " R6 " + std::to_string(k.r6));
+        auto c = cart(37, 256, 256);
+        run_steps(*c, {{"", {{0xA001, 0x80}, {0x6000, k.q}, {0x8000, 6}, {0x8001, k.r6}},
+                        {prg(0x8000, k8K, k.at_8000 * k8K), prg(0xE000, k8K, k.at_e000 * k8K),
+                         chr(0x0000, k1K, k.chr_half * 128 * k1K), open_bus(0x6000, 4)}}});
+    }
+}

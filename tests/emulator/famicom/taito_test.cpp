@@ -1,5 +1,5 @@
 // Taito's chips: TC0190/TC0350 (33), TC0690 (48), X1-005 (80, 207) and
-// X1-017 (82).
+// X1-017 (82, 552).
 
 #include <gtest/gtest.h>
 
@@ -93,4 +93,25 @@ TEST(FamicomTaitoX1, X1017ThreeKeysAndNoOpenBus) {
     c->write(0x7EF7, 0x00);
     EXPECT_EQ(peek(*c, 0x6000), 0x00);
     EXPECT_EQ(peek(*c, 0x6800), 0x55) << "each part has its own key";
+}
+
+// The chip drives PRG A13..A18 from bits 5..0. A 552 image is in that order;
+// a 128 KiB 82 image holds bank k where the value k << 2 shows it, and is put
+// in the chip's order on loading, so that both answer the same writes alike.
+TEST(FamicomTaitoX1, X1017RealBankOrderAndThe82Image) {
+    auto real = cart_from(make_nes2(552, 512, 256, {}));
+    run_steps(*real, {{"bits 5..0 are A13..A18", {{0x7EFA, 0x20}, {0x7EFB, 0x01}, {0x7EFC, 0x16}},
+                       {prg(0x8000, k8K, 1 * k8K), prg(0xA000, k8K, 32 * k8K), prg(0xC000, k8K, 26 * k8K),
+                        prg(0xE000, k8K, 63 * k8K)}}});
+
+    std::vector<uint8_t> image82 = make_ines(82, 128, 128);
+    auto old = cart_from(image82);
+    for (uint8_t k = 0; k < 16; ++k) {
+        old->write(0x7EFA, static_cast<uint8_t>(k << 2));
+        expect_prg(*old, 0x8000, k * k8K, k8K);
+    }
+    // Bits 0-1 drive A18-A17, beyond 128 KiB.
+    old->write(0x7EFB, 0x0B);
+    expect_prg(*old, 0xA000, 2 * k8K, k8K);
+    expect_prg(*old, 0xE000, 15 * k8K, k8K);
 }

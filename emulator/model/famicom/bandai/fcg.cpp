@@ -27,6 +27,17 @@
 // answer; 0x6000-0x7FFF read the data line on bit 4. Without one that bit
 // is open bus.
 //
+//   157 Datach Joint ROM System: an LZ93D50 in the Datach unit, the game on
+//       a sub-cartridge with 8 KiB of unbanked CHR RAM. One game (Battle
+//       Rush) carries an X24C01 on the sub-cartridge, whose 128 bytes the
+//       PRG RAM holds: its data line is 0xD bit 6 (bit 7 releases it), read
+//       back on bit 4 of 0x6000-0x7FFF, and its clock is bit 3 of the CHR
+//       register of the pattern quarter the PPU last addressed (the chip's
+//       CHR A13 output, as on 153: games write all four alike). The unit's
+//       own 24C02, shared by all games, and its barcode reader (bit 3 of
+//       0x6000-0x7FFF, open bus here) are not the cartridge's and are not
+//       modelled.
+//
 // Power-on contents are unknown; here every register starts at 0 and the
 // RAM disabled.
 #include "model/cartridge_model.h"
@@ -37,13 +48,13 @@
 namespace devsim {
 namespace {
 
-enum class FcgChip { either, fcg, lz93d50, lz93d50_ram };
+enum class FcgChip { either, fcg, lz93d50, lz93d50_ram, datach };
 
 class BandaiFcg : public PagedMapper {
 public:
     BandaiFcg(CartridgeMemory& memory, const BoardSetup& setup, FcgChip chip, SerialEeprom::Kind eeprom)
         : PagedMapper(memory, setup), chip_(chip), eeprom_(memory.prg_ram, eeprom) {
-        if (chip_ == FcgChip::lz93d50_ram) decode_ppu_reads(0x0000, k8K);
+        if (follows_ppu_quarter()) decode_ppu_reads(0x0000, k8K);
         if (has_eeprom()) decode_cpu_reads(0x6000, k8K);
     }
 
@@ -60,6 +71,7 @@ public:
     }
 
 private:
+    bool follows_ppu_quarter() const { return chip_ == FcgChip::lz93d50_ram || chip_ == FcgChip::datach; }
     bool has_eeprom() const { return chip_ != FcgChip::fcg && chip_ != FcgChip::lz93d50_ram && !memory_.prg_ram.empty(); }
 
     uint8_t decoded_cpu_read(uint16_t) override {
@@ -73,8 +85,9 @@ private:
 
     void note_ppu(uint16_t address) {
         const uint8_t quarter = (address >> 10) & 0x03;
-        if (chip_ == FcgChip::lz93d50_ram && quarter != ppu_quarter_) {
+        if (follows_ppu_quarter() && quarter != ppu_quarter_) {
             ppu_quarter_ = quarter;
+            if (chip_ == FcgChip::datach) drive_datach_eeprom();
             layout();
         }
     }
@@ -85,9 +98,17 @@ private:
         const bool decoded = chip_ == FcgChip::either ? (low || high) : chip_ == FcgChip::fcg ? low : high;
         if (!decoded) return;
         regs_[address & 0x0F] = value;
-        if ((address & 0x0F) == 0x0D && high && has_eeprom())
+        if (chip_ == FcgChip::datach)
+            drive_datach_eeprom();
+        else if ((address & 0x0F) == 0x0D && high && has_eeprom())
             eeprom_.drive(value & 0x20, (value & 0x80) || (value & 0x40));
         layout();
+    }
+
+    void drive_datach_eeprom() {
+        if (!has_eeprom()) return;
+        const uint8_t lines = regs_[0x0D];
+        eeprom_.drive(regs_[ppu_quarter_] & 0x08, (lines & 0x80) || (lines & 0x40));
     }
 
     void layout() {
@@ -96,6 +117,10 @@ private:
             map_prg_ram(0x6000, k8K, 0, (regs_[0x0D] & 0x20) ? RamAccess::read_write : RamAccess::disabled);
             map_prg_rom(0x8000, k16K, outer + (regs_[8] & 0x0F));
             map_prg_rom(0xC000, k16K, outer + 15);
+            map_chr(0x0000, k8K, 0);
+        } else if (chip_ == FcgChip::datach) {
+            map_prg_rom(0x8000, k16K, regs_[8] & 0x0F);
+            map_prg_rom(0xC000, k16K, -1);
             map_chr(0x0000, k8K, 0);
         } else {
             map_prg_rom(0x8000, k16K, regs_[8] & 0x0F);
@@ -130,6 +155,8 @@ std::vector<MapperInfo> bandai_fcg_boards() {
         // The battery bit on 16 and 159 stands for a serial EEPROM, whose
         // contents the PRG RAM holds.
         board<Fcg16>(16, "Bandai FCG").prg_ram_when_asked(256),
+        // The battery bit stands for Battle Rush's X24C01.
+        board<BandaiFcg, FcgChip::datach, SerialEeprom::Kind::x24c01>(157, "Bandai Datach").prg_ram_when_asked(128),
         board<BandaiFcg, FcgChip::lz93d50_ram, SerialEeprom::Kind::c24c02>(153, "Bandai LZ93D50 (8 KiB RAM)")
             .prg_ram_always(k8K),
         board<BandaiFcg, FcgChip::lz93d50, SerialEeprom::Kind::x24c01>(159, "Bandai LZ93D50 (24C01)")

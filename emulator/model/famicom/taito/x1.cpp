@@ -19,12 +19,19 @@
 //      own key: 0x7EF7 = 0xCA unlocks 0x6000-0x67FF, 0x7EF8 = 0x69
 //      0x6800-0x6FFF, 0x7EF9 = 0x84 0x7000-0x73FF. 0x7EF6 bit 1 swaps the
 //      2 KiB and 1 KiB halves of the pattern space. 0x7EFA-0x7EFC are the
-//      PRG banks, with the bank in bits 2-5 (the mapper-82 reading of the
-//      chip's reversed address lines). Pull-downs in the chip make every
+//      PRG banks: bits 5..0 drive PRG A13..A18, the ROM's address lines in
+//      reverse order (NES 2.0 mapper 552, the chip as it is wired). Mapper
+//      82 is the older reading, the bank in bits 2-5 in order: its images
+//      hold the banks in that order, and a 128 KiB one (every known game's
+//      size) is put in the chip's order when loaded, so that both forms
+//      answer a dumper alike; 82 images of other sizes have no such order
+//      and are taken as they are. Pull-downs in the chip make every
 //      read that nobody answers 0 instead of open bus: locked RAM, the
 //      registers, 0x4020-0x5FFF.
 // Power-on contents are unknown; here every register starts at 0, so the
 // RAM starts locked.
+#include <algorithm>
+
 #include "model/famicom/board_rows.h"
 #include "model/famicom/latch_board.h"
 
@@ -33,11 +40,30 @@
 namespace devsim {
 namespace {
 
-enum class X1 { x1_005, x1_005_ciram, x1_017 };
+enum class X1 { x1_005, x1_005_ciram, x1_017, x1_017_in_82_order };
+
+// The 8 KiB ROM bank the X1-017 addresses for a PRG register value.
+uint32_t x1_017_bank(uint8_t value) {
+    uint32_t bank = 0;
+    for (int line = 0; line < 6; ++line) bank |= ((value >> (5 - line)) & 0x01u) << line;
+    return bank;
+}
+
+// Puts a 128 KiB mapper 82 image's banks where the chip finds them: the
+// image's bank k is what mapper 82 shows for the value k << 2.
+void to_chip_order(std::vector<uint8_t>& prg) {
+    if (prg.size() != 16 * k8K) return;
+    const std::vector<uint8_t> image = prg;
+    for (uint32_t k = 0; k < 16; ++k)
+        std::copy(image.begin() + k * k8K, image.begin() + (k + 1) * k8K,
+                  prg.begin() + x1_017_bank(static_cast<uint8_t>(k << 2)) * k8K);
+}
 
 class TaitoX1 : public PagedMapper {
 public:
-    TaitoX1(CartridgeMemory& memory, const BoardSetup& setup, X1 chip) : PagedMapper(memory, setup), chip_(chip) {
+    TaitoX1(CartridgeMemory& memory, const BoardSetup& setup, X1 chip)
+        : PagedMapper(memory, setup), chip_(chip == X1::x1_017_in_82_order ? X1::x1_017 : chip) {
+        if (chip == X1::x1_017_in_82_order) to_chip_order(memory_.prg_rom);
         if (chip_ == X1::x1_017) decode_cpu_reads(0x4020, 0x6000 - 0x4020);
         decode_cpu_reads(0x6000, k8K);
     }
@@ -89,7 +115,7 @@ private:
     void layout() {
         const bool x1_017 = chip_ == X1::x1_017;
         for (uint32_t i = 0; i < 3; ++i) {
-            const uint8_t bank = x1_017 ? (regs_[0x0A + i] >> 2) & 0x0F : regs_[0x0A + 2 * i];
+            const uint32_t bank = x1_017 ? x1_017_bank(regs_[0x0A + i]) : regs_[0x0A + 2 * i];
             map_prg_rom(static_cast<uint16_t>(0x8000 + i * k8K), k8K, bank);
         }
         map_prg_rom(0xE000, k8K, -1);
@@ -117,8 +143,9 @@ std::vector<MapperInfo> x1_boards() {
     return {
         // The X1 chips' RAM is inside the chip.
         board<TaitoX1, X1::x1_005>(80, "X1-005").prg_ram_always(128),
-        board<TaitoX1, X1::x1_017>(82, "X1-017").prg_ram_always(5 * k1K),
+        board<TaitoX1, X1::x1_017_in_82_order>(82, "X1-017 (mapper 82 bank order)").prg_ram_always(5 * k1K),
         board<TaitoX1, X1::x1_005_ciram>(207, "X1-005 (CIRAM A10 from CHR)").prg_ram_always(128),
+        board<TaitoX1, X1::x1_017>(552, "X1-017").prg_ram_always(5 * k1K),
     };
 }
 

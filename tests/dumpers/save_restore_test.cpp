@@ -152,6 +152,9 @@ const Board kBoards[] = {
     {"sxrom", devsim_test::make_nes2(1, 512, 0, sxrom()), "SXROM", 0x8000,
      {"RAM bank 0", "RAM bank 1", "RAM bank 2", "RAM bank 3"}, 19, 26},
     {"nrom_8k", devsim_test::make_ines(0, 32, 8, true), "0", 0x2000, {"battery RAM at 6000"}, 3, 9},
+    // Its pages being written: the read of the chip for the copy takes a
+    // thousand reads, a bit each.
+    {"x24c01", devsim_test::make_ines(159, 128, 128, true), "159", 0x80, {"X24C01 EEPROM"}, 1045, 1045},
 };
 
 INSTANTIATE_TEST_SUITE_P(Boards, RestoreStoppedPartWay, ::testing::ValuesIn(kBoards),

@@ -197,7 +197,11 @@ local function restore(board, name)
         { "On the cartridge", string.format("CRC-32 %s, kept in %s", crc32.hex(crc.value), copy) },
         { name, string.format("CRC-32 %s", file_crc) },
     })
-    if not question.yes(string.format("Write %s over the save on the cartridge?", name)) then
+    -- The time the answer took is the user's, not the dumper's.
+    local asked = clock()
+    local yes = question.yes(string.format("Write %s over the save on the cartridge?", name))
+    local waited = clock() - asked
+    if not yes then
         ram_off()
         return {
             { "Restored", string.format("nothing: %s keeps its save (also in %s)", what(board, banks), copy) },
@@ -260,7 +264,7 @@ local function restore(board, name)
         { "Restored", string.format("%s from %s, read back the same", what(board, banks), name) },
         { "CRC-32", file_crc },
         { "Before", string.format("CRC-32 %s, kept in %s", crc32.hex(crc.value), copy) },
-        { "Time", console.speed(total, clock()) },
+        { "Time", console.speed(total, clock() - waited) },
     }
 end
 

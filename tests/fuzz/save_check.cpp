@@ -53,8 +53,10 @@ void check_save(const SaveSnapshot& s, const std::string& output) {
                 "a reported save holds the image's bytes from the address");
         return;
     }
-    // A save refused, or failed on the way: the file is as it was.
-    require(contains(output, "dump error,") || contains(output, "please init device first"),
+    // A save refused (a number word without a hex digit among them), or
+    // failed on the way: the file is as it was.
+    require(contains(output, "dump error,") || contains(output, "please init device first") ||
+                contains(output, "invalid parameter"),
             "a save line reports its result");
     require(after == s.before, "a save that failed leaves the file as it was");
 }

@@ -19,6 +19,7 @@ image was read); reads at most 1.1 times the least, per pass.
 import argparse
 import contextlib
 import os
+import re
 import shutil
 import statistics
 import sys
@@ -83,13 +84,27 @@ class Bench:
             raise RuntimeError("%s: the dump did not give the image back:\n%s" % (self.cart.name, output))
 
 
+def probing(output):
+    """What finding the board cost, from the report's Probing line ("55 reads
+    (55 KiB), 39 commands, ..."): every probe read moves a whole KiB."""
+    for line in output.replace("\r", "\n").splitlines():
+        if line.startswith("Probing  "):
+            m = re.match(r"Probing\s+(\d+) reads? \((\d+) KiB\), (\d+) commands?", line)
+            if m:
+                return {"reads": int(m.group(1)), "bytes-read": int(m.group(2)) * 1024,
+                        "commands": int(m.group(3))}
+    return {"reads": 0, "bytes-read": 0, "commands": 0}
+
+
 def count_traffic(bench):
     """The dump's traffic and the least design's, each checked for giving the
-    image back."""
+    image back. Finding the board (which the answer is checked by) is left
+    out of the dump's: it has its own target (bench/identify_traffic.py)."""
     start_up, _ = bench.counted(lambda: bench.runner.session([]))
     dump, output = bench.counted(lambda: bench.dump(capture=True))
     bench.check_dump(output)
-    dump = {name: dump[name] - start_up[name] for name in dump}
+    found = probing(output)
+    dump = {name: dump[name] - start_up[name] - found.get(name, 0) for name in dump}
     least_done, image = bench.counted(bench.least_dump)
     if image != bench.cart.rom:
         raise RuntimeError("%s: the least design's reads did not give the image" % bench.cart.name)
@@ -162,8 +177,10 @@ def main():
         shutil.rmtree(top, ignore_errors=True)
 
     print()
-    print("Device traffic of one dump, start-up left out, against the least the cartridge needs;")
-    print("time on a --usb mount (1 ms a read, 1000 KB/s, 8 ms a command), medians over %d rounds." % args.rounds)
+    print("Device traffic of one dump, start-up and finding the board left out, against the least the")
+    print("cartridge needs;")
+    print("time on a --usb mount (1 ms a read, 1000 KB/s, 8 ms a command), finding the board included,")
+    print("medians over %d rounds." % args.rounds)
     rows = [("cart", "reads (dump / least)", "bytes read (dump / image)", "commands (dump / least)",
              "--usb time (dump / least)", "model (dump / least)", "the dump's own count")]
     for cart in all_carts:

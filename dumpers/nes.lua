@@ -1,6 +1,7 @@
 -- Dumps a Famicom/NES cartridge to an NES image file.
 -- Run it with "do dumpers/nes.lua"; it asks for the mapper number (or the
--- board or chip name), the file name and, for boards that solder it, the
+-- board or chip name, or nothing: the board is then found by probing, see
+-- dump_identify), the file name and, for boards that solder it, the
 -- mirroring; a last word ines1 asks for the old iNES header.
 
 local banks = require "dump_banks"
@@ -10,22 +11,44 @@ local file = require "dump_file"
 local console = require "dump_console"
 local known = require "dump_known"
 local ram = require "dump_ram"
+local identify = require "dump_identify"
 
 local DEFAULT_FILE = "cart.nes"
+local OPTIONS = { h = true, v = true, ines1 = true }
 local CHR = 0x0000
 
--- "MAPPER [FILE] [h|v] [ines1]", the words after the mapper in any order;
--- MAPPER is a number, a board or a chip name. "?" shows the table and asks
--- again.
+-- "[MAPPER] [FILE] [h|v] [ines1]", the words in any order after the
+-- mapper; MAPPER is a number, a board or a chip name, and left out (or
+-- "auto") the board is found by probing. "?" shows the table and asks again.
+-- The words of an answer that are not options.
+local function names_in(words)
+    local names = {}
+    for _, word in ipairs(words) do
+        if not OPTIONS[word:lower()] then names[#names + 1] = word end
+    end
+    return names
+end
+
 local function parse(words)
     local answer = { file = DEFAULT_FILE, vertical = false }
-    if not words or #words == 0 then return nil, "No answer: nothing was dumped." end
+    if not words then return nil, "No answer: nothing was dumped." end
     if words[1] == "?" then return nil, table.concat(famicom.table_lines(), "\n"), true end
-    local entry, next_word = famicom.named(words, 1)
-    if not entry then return nil, next_word .. ": nothing was dumped." end
-    answer.board = famicom.board(entry)
+    local first = 1
+    if words[1] and words[1]:lower() == "auto" then
+        first = 2
+    elseif words[1] and not OPTIONS[words[1]:lower()] then
+        local entry, next_word = famicom.named(words, 1)
+        if entry then
+            answer.entry, answer.by_number = entry, tonumber(words[1]) ~= nil
+            first = next_word
+        elseif tonumber(words[1]) or #names_in(words) > 1 then
+            -- A number is always a mapper answer, never a file name; so is
+            -- the first of two names.
+            return nil, next_word .. ": nothing was dumped."
+        end
+    end
     local named
-    for i = next_word, #words do
+    for i = first, #words do
         local word = words[i]
         if word:lower() == "h" or word:lower() == "v" then
             answer.vertical = word:lower() == "v"
@@ -42,7 +65,8 @@ end
 
 local function dump(answer)
     local clock = console.clock()
-    local name, board = answer.file, answer.board
+    local entry, board_row, found = identify.settle(famicom, answer, "Dump it", "Nothing was dumped")
+    local name, board = answer.file, famicom.board(entry)
     ram.keep_beside(name)
 
     -- What memories the board carries, before any bank is touched.
@@ -166,6 +190,10 @@ local function dump(answer)
         "%sat %04X, battery bit set; its first ten bytes were put back", banked, ram_at) or "none" }
     if board.entry.flash then rows[#rows + 1] = { "PRG flash", "saves go to the PRG ROM itself: battery bit set" } end
     if board.battery then rows[#rows + 1] = { "EEPROM", board.battery } end
+    rows[#rows + 1] = { "Board", board_row }
+    rows[#rows + 1] = { "Probing", found.traffic }
+    local candidates = identify.candidates_row(found, entry)
+    if candidates then rows[#rows + 1] = candidates end
     for _, row in ipairs(board.report) do rows[#rows + 1] = row end
     rows[#rows + 1] = { "ROM CRC-32", crc32.hex(rom_crc) .. " (PRG and CHR, without the header)" }
     rows[#rows + 1] = { "Mirroring", known.mirroring_text(fields) }
@@ -183,11 +211,12 @@ console.run({
     intro = {
         "Mappers: " .. famicom.board_list() .. ".",
         "Answer with the mapper number, the board name (SNROM) or the chip (MMC5; ? lists them all),",
+        "or leave it out: the dump then finds the board by how the cartridge behaves;",
         "then the image file (" .. DEFAULT_FILE .. " unless named)",
         "and h or v, the mirroring of boards that solder it (h unless named).",
         "A last word ines1 writes the old iNES header instead of NES 2.0.",
     },
-    question = "Mapper [file] [h|v]: ",
+    question = "[Mapper] [file] [h|v]: ",
     parse = parse,
     device = "famicom",
     body = dump,

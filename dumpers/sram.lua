@@ -18,6 +18,7 @@ local device = require "dump_device"
 local ram = require "dump_ram"
 local question = require "dump_question"
 local bytes_crc = require "dump_crc32_bytes"
+local identify = require "dump_identify"
 
 -- Where the RAM shows and the bytes of one bank.
 local function where(board)
@@ -53,8 +54,8 @@ local function no_ram(board)
     local at = where(board)
     local hint = board.hint and ("\n" .. board.hint) or ""
     if not board.ram_on then
-        hint = "\nMMC1, MMC3, MMC5 and other cartridges with a mapper need their mapper number (or board or chip" ..
-            " name) after the file."
+        hint = "\nA cartridge whose mapper the probes did not find can be named: its mapper number (or board or" ..
+            " chip name) after the file."
     end
     read.stop(string.format("No RAM answers at %04X.%s", at, hint))
 end
@@ -275,7 +276,7 @@ local function parse(words)
     if (action ~= "backup" and action ~= "restore") or not name then
         return nil, "Answer backup or restore, then the file, then the mapper if it has one. Nothing was done."
     end
-    local entry, after = famicom.boards[0], 4
+    local entry, after = nil, 4
     if words[3] then
         entry, after = famicom.named(words, 3)
         if not entry then return nil, after .. ". Nothing was done." end
@@ -283,14 +284,22 @@ local function parse(words)
     if words[after] then
         return nil, "Answer backup or restore, then the file, then the mapper if it has one. Nothing was done."
     end
-    return { action = action, file = name, board = famicom.board(entry) }
+    return { action = action, file = name, entry = entry, by_number = entry and tonumber(words[3]) ~= nil }
+end
+
+-- The board, found by probing and the answer checked against it.
+local function board_of(answer)
+    local entry, row = identify.settle(famicom, answer, answer.action == "backup" and "Back it up" or "Restore it",
+        "Nothing was done")
+    return famicom.board(entry), row
 end
 
 console.run({
     title = "Famicom/NES battery RAM backup and restore",
     intro = {
         "Answer backup or restore, then the .sav file, then the mapper number, board or chip",
-        "(MMC1, SXROM, MMC5, MMC6, ...; ? lists them; 0, no mapper, unless named).",
+        "(MMC1, SXROM, MMC5, MMC6, ...; ? lists them), or nothing: the board is then found",
+        "by how the cartridge behaves.",
     },
     question = "backup|restore file [mapper]: ",
     parse = parse,
@@ -300,7 +309,10 @@ console.run({
     file = function(answer) return answer.action == "backup" and answer.file or nil end,
     body = function(answer)
         ram.keep_beside(answer.file)
-        if answer.action == "backup" then return backup(answer.board, answer.file) end
-        return restore(answer.board, answer.file)
+        local board, row = board_of(answer)
+        local rows
+        if answer.action == "backup" then rows = backup(board, answer.file) else rows = restore(board, answer.file) end
+        table.insert(rows, 1, { "Board", row })
+        return rows
     end,
 })

@@ -121,10 +121,23 @@ local function count(n, thing)
     return string.format("%d %s%s", n, thing, n == 1 and "" or "s")
 end
 
--- "64 reads (768 KiB), 64 commands"; "1 command"
-function device.traffic()
-    return string.format("%s (%d KiB), %s", count(reads, "read"), math.floor(bytes / 1024 + 0.5),
-        count(commands, "command"))
+-- The counts so far: reads, bytes moved, commands.
+function device.counts()
+    return { reads = reads, bytes = bytes, commands = commands }
+end
+
+-- "64 reads (768 KiB), 64 commands"; "1 command": of everything since
+-- start, or of what followed the counts since (device.counts).
+function device.traffic(since)
+    since = since or { reads = 0, bytes = 0, commands = 0 }
+    return string.format("%s (%d KiB), %s", count(reads - since.reads, "read"),
+        math.floor((bytes - since.bytes) / 1024 + 0.5), count(commands - since.commands, "command"))
+end
+
+-- What the traffic since the counts took on a USB dumper: 1 ms a read,
+-- 1000 KB/s, 8 ms a command (the emulator's --usb), in seconds.
+function device.usb_seconds(since)
+    return (reads - since.reads) * 0.001 + (bytes - since.bytes) / 1000000 + (commands - since.commands) * 0.008
 end
 
 return device

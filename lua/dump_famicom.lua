@@ -68,6 +68,16 @@
 --              board.submapper, and board.battery to a report line when a
 --              save memory other than RAM answers (the header's battery bit)
 --   report     rows the dump report gains, filled in by the board's code
+--   probe      how identification recognises the board (see dump_identify):
+--              { order, chr, test(p, facts) }
+--   trial(value, where, state)  for boards whose one register takes any
+--              write to 0x8000-0xFFFF: the banks a value brings into the
+--              windows identification looks at (see famicom.latch)
+--   refine(p, fits), chr_ram_switch  what tells such a board from others
+--              its trials fit (famicom.discrete)
+--   alike      boards identification cannot tell from this one, by name
+--   family     a chip's name shared by its wirings: an answer naming one
+--              accepts the wiring the probes find
 -- A register run is sent only when the register does not hold it already;
 -- after a read that failed or two reads that disagree, everything is sent
 -- afresh.

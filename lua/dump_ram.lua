@@ -62,6 +62,19 @@ local function complement(hex)
     return (hex:gsub("%x%x", function(digits) return string.format("%02X", 255 - tonumber(digits, 16)) end))
 end
 
+-- The bytes at address (ten unless length is given), read until two reads
+-- agree (at most five); nil when none do.
+function ram.steady(address, length)
+    local seen = {}
+    for _ = 1, 5 do
+        local hex = device.read(address, length or SIZE)
+        if not hex then read.stop("RAM test: the device stopped answering. Is the dumper still connected?") end
+        if seen[hex] then return hex end
+        seen[hex] = true
+    end
+    return nil
+end
+
 -- Tests the memory at address and returns whether it is RAM, and what its
 -- first ten bytes hold. held, when given, is that, read already. Memory
 -- that forgets what it holds when the power goes (CHR RAM) is volatile: one
@@ -70,13 +83,26 @@ end
 -- the write alike what was written or alike what was held settles it.
 function ram.test(what, address, held, volatile)
     if not held and volatile then held = device.read(address, SIZE) end
-    held = held or read.at(what, address, SIZE)
+    held = held or ram.steady(address)
+    -- Reads that never agree are an open bus that floats: no memory there.
+    if not held then return false end
     local flipped = complement(held)
-    local takes
+    local takes = false
     local function test()
         device.write(address, flipped)
-        local seen = read.block(what, SIZE, function() return address end,
-            { known = function(hex) return hex == flipped or hex == held end })
+        local seen
+        local settled, why = read.catch(function()
+            seen = read.block(what, SIZE, function() return address end,
+                { known = function(hex) return hex == flipped or hex == held end })
+        end)
+        -- Volatile memory's one read of what it held may have been an open
+        -- bus that floats: reads that come back but never agree after the
+        -- write are no memory. A device gone is a device gone, and Ctrl-C is
+        -- Ctrl-C.
+        if not settled and volatile and why ~= read.INTERRUPTED and not why:find("came back empty", 1, true) then
+            return
+        end
+        if not settled then read.stop(why) end
         takes = seen == flipped
         -- Memory that took part of the write gets its bytes back too, unless a
         -- single read of volatile memory may have been the wrong one.

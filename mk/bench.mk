@@ -3,8 +3,9 @@
 # least traffic and time their cartridges need (bench/dump_traffic.py, which
 # fails when a target is missed), serial EEPROM backups and restores on
 # Bandai's boards (bench/eeprom_traffic.py), then the dump databases' lookups
-# on files of 60 MiB and the memory of eight (bench/database_lookup.py). A
-# Release build of its own.
+# on files of 60 MiB and the memory of eight (bench/database_lookup.py), then
+# what finding the board costs on a board of each family
+# (bench/identify_traffic.py). A Release build of its own.
 DEB_PACKAGES += libbenchmark-dev time strace
 BENCH_BUILD ?= build-bench
 BENCH_ROUNDS ?= 15
@@ -21,3 +22,4 @@ bench: deps
 	python3 bench/dump_traffic.py --build $(BENCH_BUILD) --rounds $(BENCH_DUMP_ROUNDS)
 	python3 bench/eeprom_traffic.py --build $(BENCH_BUILD)
 	python3 bench/database_lookup.py --build $(BENCH_BUILD)
+	python3 bench/identify_traffic.py --build $(BENCH_BUILD)

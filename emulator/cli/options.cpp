@@ -20,6 +20,8 @@ const char kUsage[] =
     "  --record TEXT        identification record (at most 16 bytes) instead of\n"
     "                       NV4_PCB02_FWV1.0 / HX8_PCB02_FWV1.0\n"
     "  --prg-ram            8 KiB of PRG RAM at 0x6000 even without the battery bit\n"
+    "  --open-bus MODE      what Famicom addresses nobody drives read as: ff (the\n"
+    "                       default), 00, high (the address's high byte) or random\n"
     "  --read-only          the command file cannot be created or written\n"
     "  --fail-reads         reads of DUMP.ROM fail with an I/O error\n"
     "  --eject-after N      after N reads of DUMP.ROM every file fails (no medium)\n"
@@ -135,6 +137,13 @@ std::string parse_options(const std::vector<std::string>& args, Options& options
                     options.model = Family::pc_engine;
                 else
                     why = "--model must be famicom or pc-engine, not \"" + model + "\"";
+            }
+        } else if (arg == "--open-bus") {
+            std::string value;
+            why = take_value(value);
+            if (why.empty()) {
+                options.open_bus = open_bus_from(value);
+                if (!options.open_bus) why = "--open-bus must be ff, 00, high or random, not \"" + value + "\"";
             }
         } else if (arg == "--record") {
             std::string record;

@@ -10,6 +10,7 @@
 
 #include "device/timing_model.h"
 #include "model/cartridge_model.h"
+#include "model/famicom/open_bus.h"
 
 namespace devsim {
 
@@ -21,6 +22,7 @@ struct Options {
     std::optional<Family> model;
     std::optional<std::string> record;  // at most 16 bytes
     bool prg_ram = false;
+    std::optional<OpenBus> open_bus;  // ff unless given
     bool read_only = false;
     bool fail_reads = false;
     std::optional<uint64_t> eject_after;

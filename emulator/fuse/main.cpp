@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (options.open_bus) set_open_bus(*options.open_bus);
     CartridgeChoice choice;
     choice.family = options.model;
     choice.prg_ram = options.prg_ram;

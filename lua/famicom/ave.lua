@@ -26,6 +26,15 @@ end
 
 return {
     { number = 34, submapper = 1, name = "NINA-001", maker = "AVE", boards = { "NINA-001", "NINA-002" },
+        -- After the boards with a register at 0x6000: 0x7FFD and 0x7FFE
+        -- are theirs too. The bytes under the registers are put back.
+        probe = { order = 60, chr = "rom", test = function(p, facts)
+            local moved = p.moves({ 0x8000 }, { { 0x7FFD, { 0 } } }, { { 0x7FFD, { 1 } } })
+            if moved[0x8000] then return { board = "NINA-001", evidence = "0x7FFD switches the bank at 8000" } end
+            if not facts.chr_is_rom then return nil end
+            moved = p.moves({ 0x0000 }, { { 0x7FFE, { 0 } } }, { { 0x7FFE, { 1 } } })
+            if moved[0x0000] then return { board = "NINA-001", evidence = "0x7FFE switches the CHR bank" } end
+        end },
         prg = {
             window = 0x8000, size = 0x8000, banks = 4, check = 1,
             switch = function(bank) return REGISTERS, { bank } end,
@@ -36,6 +45,10 @@ return {
         },
         before = save_registers, after = put_back_registers },
     { number = 79, name = "NINA-03/06", maker = "AVE", boards = { "NINA-03", "NINA-06" },
+        probe = { order = 20, chr = "rom", test = function(p)
+            local moved = p.moves({ 0x8000, 0x0000 }, { { 0x4100, { 0x00 } } }, { { 0x4100, { 0x09 } } })
+            if moved[0x8000] or moved[0x0000] then return { board = 79, evidence = "0x4100 switches banks" } end
+        end },
         prg = {
             window = 0x8000, size = 0x8000, banks = 2, check = 1,
             switch = function(bank) return 0x4100, { bank * 8 } end,

@@ -41,6 +41,49 @@ local function find_eeprom(board, chip)
     board.battery = string.format("%s answers: battery bit set (sram.lua backs it up)", chip)
 end
 
+-- FCG-1/2: register 8 (the 16 KiB bank at 0x8000) at 0x6008, which no
+-- other board switches PRG by. A board that answers at 0x8008 too is taken
+-- as the bare 16, which looks for its EEPROM the way the dump always has.
+local function fcg_probe(p)
+    local moved = p.moves({ 0x8000 }, { { 0x6008, { 1 } } }, { { 0x6008, { 2 } } })
+    if not moved[0x8000] then return nil end
+    moved = p.moves({ 0x8000 }, { { 0x8008, { 1, 0 } } }, { { 0x8008, { 2, 0 } } })
+    if moved[0x8000] then return { board = 16, evidence = "0x6008 and 0x8008 both switch the bank at 8000" } end
+    return { board = "FCG-1", evidence = "0x6008 switches the bank at 8000" }
+end
+
+-- The serial EEPROM, told by read-only traffic (famicom.eeprom's
+-- identify). Where that is missing, the same order by hand: the X24C01's
+-- read at 0 first, which a 24C02 ignores; the 24C02's traffic, whose
+-- device byte an X24C01 would take as a write, only once no X24C01 answered.
+local function eeprom_type()
+    if eeprom.identify then return eeprom.identify() end
+    -- An idle EEPROM lets SDA go high (bit 4 of 0x6000); a line that reads
+    -- low is an open bus, which would acknowledge anything.
+    for _ = 1, 3 do
+        local hex = device.read(0x6000, 1)
+        if not hex or fd_AND(tonumber(hex, 16), 0x10) == 0 then return nil end
+    end
+    if eeprom.answers("X24C01") then return "X24C01" end
+    if eeprom.answers("24C02") then return "24C02" end
+    return nil
+end
+
+-- LZ93D50: register 8 at 0x8008, the run ending in a 0 at 0x8009 (the
+-- mirroring) so that a latch board's bank stays put; 16 KiB move, where
+-- the Taito and Jaleco chips with a register there move 8 KiB.
+local function lz93d50_probe(p, facts)
+    local moved = p.moves({ 0x8000, 0xA000 }, { { 0x8008, { 1, 0 } } }, { { 0x8008, { 2, 0 } } })
+    if not (moved[0x8000] and moved[0xA000]) then return nil end
+    if not facts.chr_is_rom then
+        return { board = 153, evidence = "0x8008 switches the 16 KiB bank at 8000; CHR RAM" }
+    end
+    local chip = eeprom_type()
+    if chip == "X24C01" then return { board = 159, evidence = "0x8008 switches PRG; an X24C01 EEPROM answers" } end
+    if chip == "24C02" then return { board = "LZ93D50", evidence = "0x8008 switches PRG; a 24C02 EEPROM answers" } end
+    return { board = "LZ93D50", alike = { "LZ93D50", 159 }, evidence = "0x8008 switches PRG; no EEPROM answers" }
+end
+
 local function bandai_board(number, submapper, base, name, names, chr_banks, chip)
     local function where(board)
         return base or board.base
@@ -58,8 +101,11 @@ local function bandai_board(number, submapper, base, name, names, chr_banks, chi
             if where(board) == 0x8000 then find_eeprom(board, chip) end
         end
     end
+    local probes = { [4] = { order = 40, chr = "rom", test = fcg_probe }, [5] = { order = 110, test = lz93d50_probe } }
     return {
         number = number, submapper = submapper, name = name, maker = "Bandai", chips = names,
+        family = (number == 159 or submapper == 5) and "LZ93D50" or nil,
+        probe = number == 16 and probes[submapper] or nil,
         prg = {
             window = 0x8000, size = 0x4000, banks = 16, least = 2,
             select = function(bank, board) device.set("bandai prg", where(board) + 8, { bank }) end,
@@ -101,6 +147,8 @@ return {
         },
     },
     bandai_board(159, 0, 0x8000, "LZ93D50 (24C01)", { "LZ93D50 24C01", "X24C01" }, 16, "X24C01"),
-    { number = 70, name = "Bandai 74161", maker = "Bandai", prg = b70_prg, chr = b70_chr },
-    { number = 152, name = "Bandai 74161 (one-screen)", maker = "Bandai", prg = b152_prg, chr = b152_chr },
+    { number = 70, name = "Bandai 74161", maker = "Bandai", prg = b70_prg, chr = b70_chr,
+        trial = latch.banks(function(v) return { p = math.floor(v / 16), c = v % 16 } end) },
+    { number = 152, name = "Bandai 74161 (one-screen)", maker = "Bandai", prg = b152_prg, chr = b152_chr,
+        trial = latch.banks(function(v) return { p = math.floor(v / 16) % 8, c = v % 16 } end) },
 }

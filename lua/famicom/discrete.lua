@@ -2,6 +2,7 @@
 -- take the bank number from any write to 0x8000-0xFFFF, through the ROM's
 -- own byte at that address (bus conflicts). See dump_famicom for the form.
 
+local latch = require "famicom.latch"
 local read = require "dump_read"
 
 -- dump_famicom loads this module while it loads itself: its functions are
@@ -82,43 +83,265 @@ local function probe_chr_enable(board, facts)
         enabling, board.submapper) }
 end
 
+-- Boards whose one register takes any write to 0x8000-0xFFFF (most with
+-- bus conflicts) are told apart by what a few values move. A value goes
+-- where the ROM holds it, at 0xFC00-0xFFFF ("hi") or 0xBC00-0xBFFF ("lo",
+-- after a 0 at hi); a 0 at lo and then at hi comes first, and what the
+-- windows show then is what the trials are compared with. Four windows are
+-- looked at after each: p (0x8000),
+-- q (0xFC00), c and d (CHR 0x0000 and 0x0800). Each such board carries
+-- trial (see famicom.latch): the bank each value brings into each window.
+-- A small ROM repeats itself, so a window shows bank b as bank b mod n for
+-- the memory's n banks: a board fits when, for some n per window, exactly
+-- the windows whose bank changed mod n moved.
+local TRIALS = {
+    { 0x01, "hi" }, { 0x10, "hi" }, { 0x04, "hi" }, { 0x81, "hi" }, { 0x41, "hi" }, { 0x01, "lo" }, { 0x08, "lo" },
+}
+local WINDOWS = { p = 0x8000, q = 0xFC00, c = 0x0000, d = 0x0800 }
+local LETTERS = { "p", "q", "c", "d" }
+
+local function state(p)
+    local seen = {}
+    for _, letter in ipairs(LETTERS) do seen[letter] = p.look(WINDOWS[letter]) end
+    return seen
+end
+
+-- Writes value where the ROM at first..first+0x3FF holds it; false when
+-- no byte there does.
+local function conflict_write(p, value, first)
+    local at = p.holding(value, first, first + 0x3FF)
+    if not at then return false end
+    p.send(at, { value })
+    return true
+end
+
+-- What each trial moved: a list of sets (nil for a trial that could not be
+-- made: no byte of the ROM holds its value), or nil when not even the first
+-- 0 could be written.
+local function run_trials(p)
+    if not (conflict_write(p, 0x00, 0xBC00) and conflict_write(p, 0x00, 0xFC00)) then return nil end
+    local base = state(p)
+    local wide = p.look(0xC000) ~= base.p
+    local moved = {}
+    for i, trial in ipairs(TRIALS) do
+        local value, where = trial[1], trial[2]
+        local made
+        if where == "hi" then
+            made = conflict_write(p, value, 0xFC00)
+        else
+            made = conflict_write(p, 0x00, 0xFC00) and conflict_write(p, value, 0xBC00)
+        end
+        if made then
+            local now, set = state(p), {}
+            -- A window that changes on its own (an open bus that floats) is
+            -- no bank that moved.
+            for _, letter in ipairs(LETTERS) do
+                if now[letter] ~= base[letter] and p.look(WINDOWS[letter]) == now[letter] then set[letter] = true end
+            end
+            moved[i] = set
+        end
+    end
+    return moved, wide
+end
+
+-- The banks a board's trial gives: [0] after the first 0, then each trial.
+local function expected(trial)
+    local kept = {}
+    trial(0, "lo", kept)
+    local list = { [0] = trial(0, "hi", kept) }
+    for i, item in ipairs(TRIALS) do
+        if item[2] == "lo" then trial(0, "hi", kept) end
+        list[i] = trial(item[1], item[2], kept)
+    end
+    return list
+end
+
+-- Whether the windows of one memory moved exactly where the board's bank
+-- for them changed, for the same count of banks in each (least at the
+-- smallest).
+local function memory_fits(banks, moved, letters, least)
+    local count = least
+    while count <= 4096 do
+        local all = true
+        for _, letter in ipairs(letters) do
+            local base = banks[0][letter] or 0
+            for i = 1, #TRIALS do
+                local bank = banks[i][letter] or 0
+                if moved[i] and base ~= "?" and bank ~= "?" and
+                    ((bank % count) ~= (base % count)) ~= (moved[i][letter] == true) then
+                    all = false
+                end
+            end
+        end
+        if all then return true end
+        count = count * 2
+    end
+    return false
+end
+
+-- wide: 0x8000 and 0xC000 showed different ROM, so a board with 16 KiB
+-- banks has two at least. A board that switches CHR has CHR ROM.
+local function fits(entry, moved, facts, wide)
+    if entry.chr.banks > 1 and not facts.chr_is_rom then return false end
+    local banks = expected(entry.trial)
+    local least = (wide and entry.prg.size == 0x4000) and 2 or 1
+    return memory_fits(banks, moved, { "p", "q" }, least) and memory_fits(banks, moved, { "c", "d" }, 1)
+end
+
+local function any_move(moved)
+    for i = 1, #TRIALS do
+        if moved[i] and next(moved[i]) then return true end
+    end
+    return false
+end
+
+-- Whether boards read into different images: a memory that moved is read
+-- through different windows. One that never moved is a single bank,
+-- which every board reads whole.
+local function layouts_differ(list, moved)
+    local prg_moved, chr_moved = false, false
+    for i = 1, #TRIALS do
+        local set = moved[i] or {}
+        prg_moved = prg_moved or set.p or set.q
+        chr_moved = chr_moved or set.c or set.d
+    end
+    local first = list[1]
+    for _, entry in ipairs(list) do
+        if prg_moved and (entry.prg.size ~= first.prg.size or entry.prg.window ~= first.prg.window) then
+            return true
+        end
+        if chr_moved and entry.chr.size ~= first.chr.size then return true end
+    end
+    return false
+end
+
+local chr_enable_refine
+
+-- The CHR RAM test with 0x01 in the latch (the 93 board's RAM switch).
+local function chr_ram_on(p)
+    if not conflict_write(p, 0x01, 0xFC00) then return false end
+    return require("dump_ram").test("CHR RAM test at 0000", 0x0000, nil, true)
+end
+
+-- Whether every window that moved is a CHR one.
+local function chr_only(moved)
+    for i = 1, #TRIALS do
+        if moved[i] and (moved[i].p or moved[i].q) then return false end
+    end
+    return true
+end
+
+local function latch_probe(p, facts)
+    local moved, wide = run_trials(p)
+    if not moved then return nil end
+    -- A CHR ROM that answers one latch value alone may show no move at all,
+    -- or an open bus that moves on its own.
+    if facts.chr_is_rom and chr_only(moved) then
+        local found = chr_enable_refine(p)
+        if found then return found end
+    end
+    if not any_move(moved) then return nil end
+    local found = {}
+    for _, entry in ipairs(famicom().list) do
+        if entry.trial and fits(entry, moved, facts, wide) then found[#found + 1] = entry end
+    end
+    -- A board whose CHR RAM the latch switches on (its CHR window open,
+    -- "?") against those with CHR ROM banks: the CHR RAM test tells.
+    local ram_latch = false
+    for _, entry in ipairs(found) do ram_latch = ram_latch or entry.chr_ram_switch ~= nil end
+    if ram_latch then
+        local is_ram = chr_ram_on(p)
+        local kept = {}
+        for _, entry in ipairs(found) do
+            if (entry.chr_ram_switch ~= nil) == is_ram then kept[#kept + 1] = entry end
+        end
+        found = kept
+    end
+    if #found == 0 then return nil end
+    local first = found[1]
+    if first.refine then
+        local refined = first.refine(p, found)
+        if refined then return refined end
+    end
+    local alike = first.alike or found
+    return { board = alike[1], alike = alike, differ = layouts_differ(found, moved),
+        evidence = "values written to the ROM switch banks as its latch does" }
+end
+
+-- CNROM against the boards whose CHR answers one value alone (185): each
+-- of the values 0-3 written, the CHR read twice. A value whose two reads
+-- differ shows an open bus; so does one whose CHR is alike the others'
+-- while one value stands out.
+function chr_enable_refine(p)
+    local shown, steady = {}, {}
+    for value = 0, 3 do
+        if not conflict_write(p, value, 0xFC00) then return nil end
+        shown[value] = p.look(0x0000)
+        steady[value] = p.look(0x0000) == shown[value]
+    end
+    local standing = {}
+    for value = 0, 3 do
+        local alone = steady[value]
+        for other = 0, 3 do
+            if other ~= value and steady[other] and shown[other] == shown[value] then alone = false end
+        end
+        local others_alike = true
+        local first
+        for other = 0, 3 do
+            if other ~= value and steady[other] then
+                first = first or shown[other]
+                if shown[other] ~= first then others_alike = false end
+            end
+        end
+        if alone and others_alike then standing[#standing + 1] = value end
+    end
+    if #standing == 1 then
+        return { board = 185, evidence = string.format("the CHR ROM answers only while the latch holds %d",
+            standing[1]) }
+    end
+end
+
 return {
     {
         number = 0, name = "NROM", maker = "Nintendo", boards = { "NROM", "HROM", "RROM", "RTROM", "SROM", "STROM" },
-        prg = FIXED_PRG, chr = FIXED_CHR,
+        prg = FIXED_PRG, chr = FIXED_CHR, trial = latch.banks(function() return {} end),
+        probe = { order = 300, test = latch_probe },
     },
     -- The 16 KiB bank at 0x8000; the last bank stays at 0xC000, and that is
     -- where the values are written.
     {
         number = 2, name = "UxROM", maker = "Nintendo", boards = { "UNROM", "UOROM" },
-        prg = fixed_last(same, 128), chr = FIXED_CHR,
+        prg = fixed_last(same, 128), chr = FIXED_CHR, trial = latch.banks(function(v) return { p = v } end),
     },
     -- PRG as on NROM; the latch picks the 8 KiB CHR bank.
     {
         number = 3, name = "CNROM", maker = "Nintendo", boards = { "CNROM" },
         prg = FIXED_PRG,
         chr = { window = 0x0000, size = 0x2000, banks = 128, latch = same, conflicts = WHOLE_PRG },
+        trial = latch.banks(function(v) return { c = v } end),
     },
     -- The latch picks the 32 KiB PRG bank, so the only ROM to write through
     -- is the bank being switched away from: whatever the last read saw there.
     {
         number = 7, name = "AxROM", maker = "Nintendo", boards = { "AMROM", "ANROM", "AN1ROM", "AOROM" },
         prg = { window = 0x8000, size = 0x8000, banks = 8, latch = same, conflicts = SWITCHED_PRG },
-        chr = FIXED_CHR,
+        chr = FIXED_CHR, trial = latch.banks(function(v) return { p = v % 8, q = v % 8 } end),
     },
     -- PRG bank in bits 0-1, CHR bank in bits 4-7.
     {
         number = 11, name = "Color Dreams", maker = "Color Dreams", prg = color_dreams_prg, chr = color_dreams_chr,
+        trial = latch.banks(function(v) return { p = v % 4, q = v % 4, c = math.floor(v / 16) } end),
     },
     -- 32 KiB of PRG ROM and 16 KiB of CHR RAM, which the latch banks at
     -- 0x1000: nothing to switch for the dump.
-    { number = 13, name = "CPROM", maker = "Nintendo", boards = { "CPROM" }, prg = FIXED_PRG, chr = FIXED_CHR },
+    { number = 13, name = "CPROM", maker = "Nintendo", boards = { "CPROM" }, prg = FIXED_PRG, chr = FIXED_CHR,
+        trial = latch.banks(function() return {} end) },
     -- BNROM: bits 0-1 the 32 KiB PRG bank, CHR RAM. The NINA-001 shares the
     -- number and carries CHR ROM: a board with CHR ROM is dumped as that one.
     {
         number = 34, submapper = 2, name = "BNROM", maker = "Nintendo", boards = { "BNROM" },
         prg = { window = 0x8000, size = 0x8000, banks = 4, check = 1, latch = same, conflicts = SWITCHED_PRG },
-        chr = FIXED_CHR,
+        chr = FIXED_CHR, trial = latch.banks(function(v) return { p = v % 4, q = v % 4 } end),
         before = function(_, facts)
             if facts.chr_is_rom then return famicom().find("NINA-001") end
         end,
@@ -127,11 +350,13 @@ return {
     {
         number = 66, name = "GNROM", maker = "Nintendo", boards = { "GNROM", "MHROM" },
         prg = gnrom_prg, chr = gnrom_chr,
+        trial = latch.banks(function(v) return { p = math.floor(v / 16) % 4, q = math.floor(v / 16) % 4, c = v % 4 } end),
     },
     -- UxROM with the bank number in bits 2-4.
     {
         number = 94, name = "UN1ROM", maker = "Nintendo", boards = { "UN1ROM" },
         prg = fixed_last(function(bank) return bank * 4 end, 8), chr = FIXED_CHR,
+        trial = latch.banks(function(v) return { p = math.floor(v / 4) % 8 } end),
     },
     -- UxROM turned round: the first bank fixed at 0x8000, the latch picks
     -- the bank at 0xC000, written through the fixed first bank.
@@ -141,7 +366,7 @@ return {
             window = 0xC000, size = 0x4000, banks = 8, least = 2, latch = same,
             conflicts = { at = 0x8000, length = 0x4000, own = true, what = "PRG ROM fixed bank (16 KiB at 8000)" },
         },
-        chr = FIXED_CHR,
+        chr = FIXED_CHR, trial = latch.banks(function(v) return { q = v } end),
     },
     {
         number = 185, name = "CNROM (CHR enable)", maker = "Nintendo",

@@ -11,9 +11,24 @@
 --       both, and nothing ever goes to 0x8000-0xBFFF. The self-flashable
 --       board (UNROM-512-F) marks its image with the battery bit.
 
+local latch = require "famicom.latch"
 local device = require "dump_device"
 
 local FIXED_CHR = { window = 0x0000, size = 0x2000, banks = 1 }
+
+-- Action 53: 0x5000 picks the register a write to 0x8000 loads. With the
+-- CHR register picked a write leaves the PRG alone; with the outer bank
+-- picked the same write switches 32 KiB. A latch board takes both writes
+-- alike.
+local function action53_probe(p)
+    p.runs({ { 0x5000, { 0x80 } }, { 0x8000, { 0x00 } }, { 0x5000, { 0x81 } }, { 0x8000, { 0x00 } } })
+    local before = p.look(0x8000)
+    p.runs({ { 0x5000, { 0x00 } }, { 0x8000, { 0x01 } } })
+    if p.look(0x8000) ~= before then return nil end
+    p.runs({ { 0x5000, { 0x81 } }, { 0x8000, { 0x01 } } })
+    if p.look(0x8000) == before then return nil end
+    return { board = 28, evidence = "0x5000 picks the register 0x8000 loads" }
+end
 
 local function unrom_512()
     return {
@@ -24,6 +39,7 @@ end
 
 return {
     { number = 28, name = "Action 53", maker = "Homebrew", boards = { "Action 53" },
+        probe = { order = 250, chr = "ram", test = action53_probe },
         prg = {
             window = 0x8000, size = 0x8000, banks = 256, check = 1,
             select = function(bank)
@@ -36,7 +52,10 @@ return {
         },
         chr = FIXED_CHR },
     { number = 30, name = "UNROM 512", maker = "Homebrew", boards = { "UNROM-512", "UNROM-512-8", "UNROM-512-16",
-        "UNROM-512-32", "INL-D-RAM" }, prg = unrom_512(), chr = FIXED_CHR },
+        "UNROM-512-32", "INL-D-RAM" }, prg = unrom_512(), chr = FIXED_CHR,
+        trial = latch.banks(function(v) return { p = v % 32 } end) },
+    -- The flash takes the writes at 0x8000-0xBFFF: the register does not.
     { number = 30, name = "UNROM 512 (flash)", maker = "Homebrew", boards = { "UNROM-512-F" }, flash = true,
+        trial = latch.only("hi", "p", 32),
         prg = unrom_512(), chr = FIXED_CHR },
 }

@@ -41,10 +41,27 @@ end
 
 local function jf17(number, name, names, prg_window, fixed_at, prg_banks)
     return {
-        number = number, name = name, maker = "Jaleco", boards = names,
+        number = number, name = name, maker = "Jaleco", boards = names, trial = latch.load_bits(number == 72 and "p" or "q"),
         prg = { window = prg_window, size = 0x4000, banks = prg_banks, least = 2, select = strobe(0x80, fixed_at) },
         chr = { window = 0x0000, size = 0x2000, banks = 16, select = strobe(0x40, fixed_at) },
     }
+end
+
+-- One register at 0x6000 (86: 0x6000-0x6FFF; 87, 101, 140: up to
+-- 0x7FFF), 8 KiB CHR banks (Sunsoft-1's 4 KiB ones are found before).
+local function register_6000_probe(p)
+    local moved = p.moves({ 0x8000 }, { { 0x6000, { 0x00 } } }, { { 0x6000, { 0x10 } } })
+    if moved[0x8000] then
+        moved = p.moves({ 0x8000 }, { { 0x6000, { 0x10 } } }, { { 0x7000, { 0x00 } } })
+        if moved[0x8000] then return { board = 140, evidence = "0x6000 and 0x7000 switch the 32 KiB PRG bank" } end
+        return { board = 86, evidence = "0x6000 switches the 32 KiB PRG bank, 0x7000 does not" }
+    end
+    moved = p.moves({ 0x0000, 0x1000 }, { { 0x6000, { 0x00 } } }, { { 0x6000, { 0x03 } } })
+    if not (moved[0x0000] and moved[0x1000]) then return nil end
+    moved = p.moves({ 0x0000 }, { { 0x6000, { 0x03 } } }, { { 0x7000, { 0x00 } } })
+    if not moved[0x0000] then return { board = 86, evidence = "0x6000 switches the CHR bank, 0x7000 does not" } end
+    return { board = 140, alike = { 140, 101, 87 }, differ = true,
+        evidence = "0x6000-0x7FFF switches the 8 KiB CHR bank" }
 end
 
 local j78_prg, j78_chr = latch.fixed_last(0x07, latch.shift(0), 8, 0xF0, latch.shift(4), 16)
@@ -60,6 +77,14 @@ local j140_prg, j140_chr = latch.register(0x6000, 0x30, latch.shift(4), 4, 0x0F,
 return {
     {
         number = 18, name = "SS88006", maker = "Jaleco", chips = { "SS88006", "SS 88006" },
+        -- 0x8002/0x8003, the halves of the bank at 0xA000: on the other chips
+        -- there, a CHR register or the bank at 0x8000.
+        probe = { order = 100, chr = "rom", test = function(p)
+            local moved = p.moves({ 0x8000, 0xA000 }, { { 0x8002, { 1, 0 } } }, { { 0x8002, { 2, 0 } } })
+            if moved[0xA000] and not moved[0x8000] then
+                return { board = 18, evidence = "0x8002 switches the bank at A000 by halves" }
+            end
+        end },
         prg = {
             window = 0x8000, size = 0x4000, banks = 32, least = 2,
             switch = function(bank) return 0x8000, nibbles({ 2 * bank, 2 * bank + 1 }) end,
@@ -80,10 +105,14 @@ return {
     },
     jf17(72, "JF-17", { "JF-17" }, 0x8000, 0xC000, 8),
     jf17(92, "JF-19", { "JF-19" }, 0xC000, 0x8000, 16),
-    { number = 78, name = "JF-16/IF-12", maker = "Jaleco", prg = j78_prg, chr = j78_chr },
+    -- JF-16 and IF-12 differ only in their mirroring bit, which a dumper
+    -- cannot see.
+    { number = 78, name = "JF-16/IF-12", maker = "Jaleco", prg = j78_prg, chr = j78_chr,
+        trial = latch.banks(function(v) return { p = v % 8, c = math.floor(v / 16) } end), alike = { "JF-16", "IF-12" } },
     { number = 78, submapper = 1, name = "JF-16", maker = "Jaleco", boards = { "JF-16" }, prg = j78_prg, chr = j78_chr },
     { number = 78, submapper = 3, name = "IF-12", maker = "Irem", boards = { "IF-12" }, prg = j78_prg, chr = j78_chr },
-    { number = 86, name = "JF-13", maker = "Jaleco", boards = { "JF-13" }, prg = j86_prg, chr = j86_chr },
+    { number = 86, name = "JF-13", maker = "Jaleco", boards = { "JF-13" }, prg = j86_prg, chr = j86_chr,
+        probe = { order = 50, chr = "rom", test = register_6000_probe } },
     { number = 87, name = "Jaleco 87", maker = "Jaleco", boards = { "JF-05", "JF-06", "JF-07", "JF-08", "JF-09", "JF-10" },
         prg = latch.FIXED_PRG, chr = j87_chr },
     { number = 101, name = "Jaleco 101", maker = "Jaleco", prg = latch.FIXED_PRG, chr = j101_chr },

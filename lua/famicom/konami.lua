@@ -17,6 +17,7 @@
 --       banks in pairs, the second of each at +0x10 (VRC7a) or +0x08
 --       (VRC7b); 0xE000 bit 7 the PRG RAM.
 
+local latch = require "famicom.latch"
 local device = require "dump_device"
 local read = require "dump_read"
 local console = require "dump_console"
@@ -100,7 +101,7 @@ local SLOT = 0x400
 -- then a 1 written where the wiring has the high half of the first CHR
 -- bank. The wiring that is right shows bank 16; a wrong one loads the low
 -- half (bank 1) or another register (bank 0 stays).
-local function try_wirings(number, list)
+local function try_wirings(number, list, quiet)
     local function clear() device.write(0xB000, string.rep("00", 0x100)) end
     clear()
     local bank_0 = read.at("CHR bank 0 (wiring test)", 0x0000, SLOT)
@@ -114,8 +115,22 @@ local function try_wirings(number, list)
         local shown = read.at(names[1] .. " wiring test", 0x0000, SLOT)
         if shown ~= bank_0 and shown ~= bank_1 then found[#found + 1] = names end
     end
+    -- Wirings that share the line of A0 differ in A1's: the high half of
+    -- the second bank (A0 and A1 both set) shows at 0x0400 on the right one
+    -- alone.
+    if #found > 1 then
+        local kept = {}
+        for _, names in ipairs(found) do
+            local w = WIRINGS[names[1]]
+            clear()
+            device.write(0xB000 + w.a0 + w.a1, { 1 })
+            if read.at(names[1] .. " wiring test", SLOT, SLOT) ~= bank_0 then kept[#kept + 1] = names end
+        end
+        found = kept
+    end
     device.forget()
     if #found == 1 then return found[1] end
+    if quiet then return nil end
     local offered = {}
     for _, names in ipairs(list) do offered[#offered + 1] = names[1] end
     local words = console.ask(string.format("The CHR banks did not tell the board's wiring of mapper %d apart." ..
@@ -169,10 +184,11 @@ local function vrc24_ram(number, name)
     }
 end
 
-local function vrc24(number, banks_chr, name)
+local function vrc24(number, banks_chr, name, probe)
     local w = name and WIRINGS[name]
     return {
         number = number, submapper = w and w.submapper, name = name or "VRC2/VRC4", maker = "Konami",
+        family = "VRC2/VRC4", probe = probe,
         chips = name and { name } or nil,
         prg = {
             window = 0x8000, size = 0x2000, banks = 32, least = 8,
@@ -216,9 +232,10 @@ local function vrc6_mode()
     if not device.held("vrc6 control") then device.set("vrc6 control", 0xB003, { VRC6_MODE }) end
 end
 
-local function vrc6(number, order, names)
+local function vrc6(number, order, names, probe)
     return {
         number = number, name = names[1], maker = "Konami", chips = names, submapper = 0,
+        family = "VRC6", probe = probe,
         prg = {
             window = 0x8000, size = 0x4000, banks = 16, least = 2,
             select = function(bank)
@@ -273,14 +290,70 @@ local function vrc7_wiring()
     end
 end
 
+-- Probes -------------------------------------------------------------------
+
+-- VRC2/VRC4: 0xA000 the 8 KiB bank at 0xA000 (Irem's chips, which do the
+-- same, are found before), then the wiring as the dump finds it, among all
+-- of them; a VRC4 swaps its PRG, and the VRC2a drops a CHR bank's low bit.
+local ALL_WIRINGS = {
+    { "VRC4a" }, { "VRC4c" }, { "VRC4b", "VRC2c", "VRC2a" }, { "VRC4d" }, { "VRC4e" }, { "VRC4f", "VRC2b" },
+}
+
+local function vrc24_probe(p)
+    local moved = p.moves({ 0x8000, 0xA000 }, { { 0xA000, { 1 } } }, { { 0xA000, { 2 } } })
+    if not (moved[0xA000] and not moved[0x8000]) then return nil end
+    local names = try_wirings(nil, ALL_WIRINGS, true)
+    if not names then
+        return { board = "VRC4e", alike = { "VRC4a", "VRC4c", "VRC4b", "VRC4d", "VRC4e", "VRC4f", "VRC2a", "VRC2b",
+            "VRC2c" }, differ = true, evidence = "0xA000 switches the bank at A000; the CHR is too small to show the wiring" }
+    end
+    local name = names[1]
+    if names[2] and not swaps(WIRINGS[name]) then
+        name = names[2]
+        if names[3] then
+            local low = p.moves({ 0x0000 }, { { 0xB000, { 0 } } }, { { 0xB000, { 1 } } })
+            if not low[0x0000] then name = names[3] end
+        end
+    end
+    return { board = name, evidence = string.format("0xA000 switches the bank at A000; CHR registers wired as on the %s",
+        name) }
+end
+
+-- VRC6: 0xC000 the 8 KiB bank at 0xC000 (0xE000 stays); 0xD001 the CHR
+-- bank at 0x0400 on 24, at 0x0800 on 26 (A0 and A1 swapped).
+local function vrc6_probe(p)
+    local moved = p.moves({ 0xC000, 0xE000 }, { { 0xC000, { 1 } } }, { { 0xC000, { 2 } } })
+    if not (moved[0xC000] and not moved[0xE000]) then return nil end
+    moved = p.moves({ 0x0400, 0x0800 }, { { 0xB003, { VRC6_MODE } }, { 0xD001, { 1 } } }, { { 0xD001, { 2 } } })
+    if moved[0x0800] then return { board = 26, evidence = "0xC000 switches PRG; 0xD001 the CHR bank at 0800" } end
+    return { board = 24, evidence = "0xC000 switches the bank at C000" }
+end
+
+-- VRC7: 0x9000 the 8 KiB bank at 0xC000.
+local function vrc7_probe(p)
+    local moved = p.moves({ 0xC000, 0xE000 }, { { 0x9000, { 1 } } }, { { 0x9000, { 4 } } })
+    if moved[0xC000] and not moved[0xE000] then return { board = 85, evidence = "0x9000 switches the bank at C000" } end
+end
+
+-- VRC1: 0xE000 the 4 KiB CHR bank at 0x0000. Its 0xA000 switches PRG as
+-- the VRC2/VRC4's does: it is found before them.
+local function vrc1_probe(p, facts)
+    if not facts.chr_is_rom then return nil end
+    local moved = p.moves({ 0x0000, 0x1000 }, { { 0xE000, { 1 } } }, { { 0xE000, { 2 } } })
+    if moved[0x0000] and not moved[0x1000] then
+        return { board = 75, evidence = "0xE000 switches the 4 KiB CHR bank at 0000" }
+    end
+end
+
 -- The board names of the chip's variants pick a wiring; a bare number
 -- tries the ones it stands for.
 local boards = {
     {
         number = 75, name = "VRC1", maker = "Konami", chips = { "VRC1" },
+        probe = { order = 145, chr = "rom", test = vrc1_probe },
         prg = one_register(0x8000, 0x8000, 0x2000, 16, 4), chr = vrc1_chr,
     },
-    vrc24(21, 64),
+    vrc24(21, 64, nil, { order = 151, chr = "rom", test = vrc24_probe }),
     vrc24(22, 16, "VRC2a"),
     vrc24(23, 64),
     vrc24(25, 64),
@@ -293,13 +366,14 @@ local boards = {
     vrc24(25, 64, "VRC4d"),
     vrc24(25, 64, "VRC2c"),
     {
-        number = 73, name = "VRC3", maker = "Konami", chips = { "VRC3" },
+        number = 73, name = "VRC3", maker = "Konami", chips = { "VRC3" }, trial = latch.only("hi", "p", 8),
         prg = one_register(0xF000, 0x8000, 0x4000, 8, 2), chr = FIXED_CHR,
     },
-    vrc6(24, { 0, 1, 2, 3 }, { "VRC6", "VRC6a", "351951" }),
+    vrc6(24, { 0, 1, 2, 3 }, { "VRC6", "VRC6a", "351951" }, { order = 160, chr = "rom", test = vrc6_probe }),
     vrc6(26, { 0, 2, 1, 3 }, { "VRC6b", "351949A" }),
     {
         number = 85, name = "VRC7", maker = "Konami", chips = { "VRC7", "VRC7a", "VRC7b" },
+        probe = { order = 170, test = vrc7_probe },
         prg = one_register(0x8000, 0x8000, 0x2000, 64, 4),
         chr = {
             window = 0x0000, size = 0x2000, banks = 32,

@@ -72,4 +72,44 @@ end
 
 function latch.shift(by) return function(bank) return bank * 2 ^ by end end
 
+-- What identification expects of a board whose one register takes writes
+-- to 0x8000-0xFFFF (see the trials in famicom.discrete): trial(value,
+-- where, state) gives the banks a value written at where ("hi": 0xFC00-
+-- 0xFFFF, "lo": 0xBC00-0xBFFF) brings into the windows p (0x8000), q
+-- (0xFC00), c (CHR 0x0000) and d (CHR 0x0800): a bank number, "?" for a
+-- window it may or may not change, nothing for a window it never changes.
+-- state carries what a board keeps from one write to the next.
+
+-- A latch that takes every write: banks(value) as above; d is c unless
+-- given (false: never changes).
+function latch.banks(banks)
+    return function(value)
+        local shown = banks(value)
+        if shown.d == nil then shown.d = shown.c end
+        if shown.d == false then shown.d = nil end
+        return shown
+    end
+end
+
+-- A register that takes the writes at one place only ("hi" or "lo"; the
+-- others go elsewhere): the bank in the window's count of banks.
+function latch.only(place, window, count)
+    return function(value, where, state)
+        if where == place then state.bank = value % count end
+        return { [window] = state.bank or 0 }
+    end
+end
+
+-- JF-17/JF-19: bits 0-3 load into the PRG bank (window) when bit 7 rises,
+-- into the CHR bank when bit 6 rises.
+function latch.load_bits(window)
+    return function(value, _, state)
+        local last = state.last or 0
+        if value >= 0x80 and last < 0x80 then state.prg = value % 16 end
+        if value % 0x80 >= 0x40 and last % 0x80 < 0x40 then state.chr = value % 16 end
+        state.last = value
+        return { [window] = state.prg or 0, c = state.chr or 0, d = state.chr or 0 }
+    end
+end
+
 return latch

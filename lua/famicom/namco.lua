@@ -75,6 +75,32 @@ end
 
 local CHIP_RAM = 128
 
+-- The 163's IRQ counter reads back at 0x5000 and 0x5800 (read only here;
+-- its RAM port at 0x4800 is never touched). Counting stays off while
+-- 0x5800 bit 7 is clear. Two values written and read back rule out an
+-- open bus, whatever it shows.
+local function n163_probe(p)
+    for _, value in ipairs({ 0x35, 0x6C }) do
+        p.send(0x5800, { 0x00 })
+        p.send(0x5000, { value })
+        local seen = p.look(0x5000, 1)
+        if tonumber(seen, 16) ~= value then
+            p.no_sound_ram = true
+            return nil
+        end
+    end
+    return { board = 19, evidence = "its IRQ counter reads back at 5000" }
+end
+
+-- Namco 175 and 340: 0xE800 the 8 KiB bank at 0xA000 (the 163 is found
+-- before).
+local function n175_probe(p)
+    local moved = p.moves({ 0x8000, 0xA000 }, { { 0xE800, { 1 } } }, { { 0xE800, { 2 } } })
+    if moved[0xA000] and not moved[0x8000] then
+        return { board = 210, evidence = "0xE800 switches the bank at A000" }
+    end
+end
+
 -- The address port to 0 with counting on. Sent every time: each byte
 -- moves the counter, so what the register was last sent says nothing.
 local function chip_address()
@@ -82,9 +108,10 @@ local function chip_address()
     device.forget()
 end
 
-local function n175(submapper, name, names, before)
+local function n175(submapper, name, names, probe, before)
     return {
         number = 210, submapper = submapper, name = name, maker = "Namco", chips = names,
+        probe = probe and { order = 190, chr = "rom", test = probe } or nil,
         prg = n163_prg(0), chr = n163_chr(), before = before,
         ram = submapper ~= 2 and {
             size = 0x800,
@@ -108,6 +135,7 @@ return {
     { number = 154, name = "NAMCOT-3453", maker = "Namco", boards = { "NAMCOT-3453" }, prg = N108_PRG, chr = SPLIT_CHR },
     {
         number = 19, name = "Namco 163", maker = "Namco",
+        probe = { order = 70, chr = "rom", test = n163_probe },
         chips = { "Namco 163", "163", "N163", "Namco 129", "129", "Namcot 163" },
         prg = n163_prg(SOUND_OFF),
         chr = n163_chr(function() device.set("n163 e800", 0xE800, { 0xC0 }) end),
@@ -132,7 +160,7 @@ return {
             },
         },
     },
-    n175(0, "Namco 175/340", {}, function(board, facts)
+    n175(0, "Namco 175/340", {}, n175_probe, function(board, facts)
         -- Only the 175 has RAM; a board without it may be either.
         if facts.prg_ram then
             board.submapper = 1

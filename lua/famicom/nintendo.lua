@@ -134,6 +134,103 @@ local function mmc2_prg(size, banks)
     }
 end
 
+-- Probes (see dump_identify) ----------------------------------------------
+
+-- The serial port: a reset, PRG mode 3 (16 KiB at 0x8000), then the PRG
+-- and CHR bank 0 registers loaded with two different values. The CHR run
+-- comes last and ends in a 0, so a latch board is left on bank 0 both
+-- times.
+local function mmc1_serial(address, value)
+    return { address, mmc1_bits(value) }
+end
+
+local function mmc1_probe(p, facts)
+    local start = { { 0x8000, { 0x80 } }, mmc1_serial(0x8000, 0x0C) }
+    local first = { mmc1_serial(0xE000, 1), mmc1_serial(0xA000, 2) }
+    local second = { mmc1_serial(0xE000, 2), mmc1_serial(0xA000, 4) }
+    for _, run in ipairs(first) do start[#start + 1] = run end
+    local moved = p.moves({ 0x8000, 0xC000, 0x0000 }, start, second)
+    if moved[0x8000] and not moved[0xC000] then
+        return { board = 1, evidence = "five serial writes switch the bank at 8000" }
+    end
+    if facts.chr_is_rom and moved[0x0000] and not moved[0x8000] and not moved[0xC000] then
+        return { board = "SEROM", evidence = "five serial writes switch CHR; the PRG stays" }
+    end
+end
+
+-- The registers of the MMC3 and the chips built on its pairs: R6 (the bank
+-- at 0x8000) loaded twice, the run ending in a bank select so that a latch
+-- board ends it on bank 0. Then what tells them apart: the PRG mode bit
+-- (not on the Namco 108s), RAMBO-1's third PRG register (R15), MMC6's RAM
+-- at 0x7000 (tested as every RAM is: its bytes put back), TQROM's CHR RAM
+-- (R0 bit 6), and CHR bank bit 7, which the boards that use it for the
+-- nametables cannot show.
+local ram_test = function(...) return require("dump_ram").test(...) end
+
+local function same_slot(p, first, second)
+    return p.look(first) == p.look(second)
+end
+
+local function namco_108(p)
+    local moved = p.moves({ 0x0000, 0x1000 }, { { 0x8000, { 2, 1 } } }, { { 0x8000, { 2, 2 } } })
+    if moved[0x0000] then return { board = 76, evidence = "R2 switches a 2 KiB CHR bank at 0000" } end
+    p.send(0x8000, { 0, 0, 2, 0 })
+    if not same_slot(p, 0x0000, 0x1000) then
+        return { board = 88, alike = { 88, 154 }, evidence = "the CHR at 1000 comes from the second 64 KiB" }
+    end
+    return { board = 206, alike = { 206, 95, 88, 154 }, evidence = "R0-R7 without a PRG mode" }
+end
+
+local function chr_bit_7(p, facts)
+    if not facts.chr_is_rom then return false end
+    local moved = p.moves({ 0x0000 }, { { 0x8000, { 0, 0x00 } } }, { { 0x8000, { 0, 0x80 } } })
+    return moved[0x0000]
+end
+
+local function mmc3_probe(p, facts)
+    local moved = p.moves({ 0x8000, 0xA000 }, { { 0x8000, { 6, 1, 0 } } }, { { 0x8000, { 6, 2, 0 } } })
+    if not (moved[0x8000] and not moved[0xA000]) then return nil end
+    p.send(0x8000, { 6, 1, 7, 3 })
+    moved = p.moves({ 0xC000 }, { { 0x8000, { 0x06 } } }, { { 0x8000, { 0x46 } } })
+    p.send(0x8000, { 0x06 })
+    if not moved[0xC000] then return namco_108(p) end
+    moved = p.moves({ 0xA000, 0xC000 }, { { 0x8000, { 0x0F, 1, 0x06 } } }, { { 0x8000, { 0x0F, 2, 0x06 } } })
+    if moved[0xC000] and not moved[0xA000] then
+        if chr_bit_7(p, facts) then return { board = 64, evidence = "R15 switches the bank at C000" } end
+        return { board = 64, alike = { 64, 158 }, evidence = "R15 switches the bank at C000" }
+    end
+    p.send(0x8000, { 0x20 })
+    p.send(0xA001, { 0xF0 })
+    local mmc6 = ram_test("MMC6 RAM test at 7000", 0x7000)
+    p.send(0x8000, { 0x00 })
+    p.send(0xA001, { 0x00 })
+    if mmc6 then return { board = "MMC6", evidence = "R6 and the PRG mode; 1 KiB of RAM inside the chip at 7000" } end
+    -- TQROM: R0 bit 6 swaps CHR ROM and RAM, whichever the board came up
+    -- with.
+    p.send(0x8000, { 0, facts.chr_is_rom and 0x40 or 0x00 })
+    local other = ram_test("TQROM CHR RAM test at 0000", 0x0000, nil, true) == facts.chr_is_rom
+    p.send(0x8000, { 0, 0 })
+    if other then
+        facts.chr_is_rom = true
+        return { board = 119, evidence = "CHR bank bit 6 brings CHR RAM in" }
+    end
+    if not facts.chr_is_rom or chr_bit_7(p, facts) then
+        return { board = 4, evidence = "R6 switches the bank at 8000 and the PRG mode moves it to C000" }
+    end
+    return { board = 4, alike = { 4, 118 }, evidence = "R6 switches the bank at 8000 and the PRG mode moves it" }
+end
+
+-- 0xB000 and 0xC000 (one run from 0xBFFF) the 4 KiB CHR bank at 0x0000;
+-- 0xA000 the PRG bank at 0x8000: 8 KiB on the MMC2, 16 KiB on the MMC4.
+local function mmc2_probe(p, facts)
+    if not facts.chr_is_rom then return nil end
+    local moved = p.moves({ 0x0000, 0x1000 }, { { 0xBFFF, { 1, 1 } } }, { { 0xBFFF, { 2, 2 } } })
+    if not (moved[0x0000] and not moved[0x1000]) then return nil end
+    moved = p.moves({ 0x8000, 0xA000 }, { { 0xA000, { 1 } } }, { { 0xA000, { 2 } } })
+    if moved[0x8000] and moved[0xA000] then return { board = 10, evidence = "0xA000 switches 16 KiB at 8000" } end
+    if moved[0x8000] then return { board = 9, evidence = "0xA000 switches 8 KiB at 8000" } end
+end
+
 local boards = {
     {
         number = 1, name = "MMC1", maker = "Nintendo", chips = { "MMC1", "MMC1A", "MMC1B" }, boards = MMC1_BOARDS,
@@ -146,6 +243,7 @@ local boards = {
         },
         chr = MMC1_CHR,
         ram = MMC1_RAM,
+        probe = { order = 120, test = mmc1_probe },
     },
     -- 32 KiB of PRG wired past the MMC1: nothing to switch.
     {
@@ -159,6 +257,7 @@ local boards = {
             "TBROM", "TEROM", "TFROM", "TGROM", "TKROM", "TK1ROM", "TLROM", "TL1ROM", "TL2ROM", "TNROM", "TR1ROM",
             "TSROM", "TVROM", "TxROM",
         },
+        probe = { order = 130, test = mmc3_probe },
         prg = mmc3_prg(32), chr = mmc3_chr(32), ram = MMC3_RAM,
         hint = "MMC6 (HKROM) cartridges keep 1 KiB at 7000: answer MMC6 for them.",
     },
@@ -200,6 +299,13 @@ local boards = {
                 device.set("chr", 0x5120, values, high .. ":" .. first)
             end,
         },
+        -- PRG mode 3 and the bank at 0x8000 in 0x5114: no other board has a
+        -- register there (NINA-03's at 0x5114 is left holding PRG bank 0).
+        probe = { order = 10, test = function(p)
+            local moved = p.moves({ 0x8000 }, { { 0x5100, { 3 } }, { 0x5114, { 0x80, 0x81, 0x82, 0x83 } } },
+                { { 0x5114, { 0x83, 0x82, 0x81, 0x80 } } })
+            if moved[0x8000] then return { board = 5, evidence = "0x5114 switches the bank at 8000" } end
+        end },
         ram = {
             on = function() device.set("ram protect", 0x5102, { 2, 1 }) end,
             off = function() device.set("ram protect", 0x5102, { 0, 0 }) end,
@@ -208,6 +314,7 @@ local boards = {
         },
     },
     { number = 9, name = "MMC2", maker = "Nintendo", chips = { "MMC2" }, boards = { "PNROM", "PEEOROM" },
+        probe = { order = 175, chr = "rom", test = mmc2_probe },
         prg = mmc2_prg(0x2000, 16), chr = MMC2_CHR },
     { number = 10, name = "MMC4", maker = "Nintendo", chips = { "MMC4" }, boards = { "FJROM", "FKROM" },
         prg = mmc2_prg(0x4000, 16), chr = MMC2_CHR },

@@ -17,9 +17,19 @@
 
 local device = require "dump_device"
 
+-- 0x8000 the 8 KiB bank at 0x8000 and 0x8001 the one at 0xA000, on both
+-- chips (the mirroring bit, bit 6 on TC0190, is not seen).
+local function tc0190_probe(p)
+    local moved = p.moves({ 0x8000, 0xA000 }, { { 0x8000, { 1, 0 } } }, { { 0x8000, { 2, 0 } } })
+    if moved[0x8000] and not moved[0xA000] then
+        return { board = 33, alike = { 33, 48 }, evidence = "0x8000 switches the 8 KiB bank at 8000" }
+    end
+end
+
 local function tc0190(number, name, names)
     return {
         number = number, name = name, maker = "Taito", chips = names,
+        probe = number == 33 and { order = 140, chr = "rom", test = tc0190_probe } or nil,
         prg = {
             window = 0x8000, size = 0x4000, banks = 16, least = 2,
             switch = function(bank) return 0x8000, { 2 * bank, 2 * bank + 1 } end,
@@ -50,9 +60,22 @@ local function x1_chr(banks, mode)
     }
 end
 
+-- The X1 chips' PRG register at 0x7EFA: a bank number on the X1-005, the
+-- bank in bits 2-5 on the X1-017. Only these chips switch PRG there.
+local function x1_probe(p)
+    local moved = p.moves({ 0x8000 }, { { 0x7EFA, { 4 } } }, { { 0x7EFA, { 8 } } })
+    if not moved[0x8000] then return nil end
+    moved = p.moves({ 0x8000 }, { { 0x7EFA, { 0 } } }, { { 0x7EFA, { 1 } } })
+    if moved[0x8000] then
+        return { board = 80, alike = { 80, 207 }, evidence = "0x7EFA switches the bank at 8000, bits 0-1 too" }
+    end
+    return { board = 82, evidence = "0x7EFA switches the bank at 8000 by bits 2-5" }
+end
+
 local function x1_005(number, name, names, chr_banks)
     return {
         number = number, name = name, maker = "Taito", chips = names,
+        probe = number == 80 and { order = 30, chr = "rom", test = x1_probe } or nil,
         prg = {
             window = 0x8000, size = 0x4000, banks = 16, least = 2,
             switch = function(bank) return 0x7EFA, { 2 * bank, 2 * bank, 2 * bank + 1, 2 * bank + 1 } end,

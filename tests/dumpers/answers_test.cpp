@@ -36,7 +36,7 @@ TEST(Answers, FileNamesAreCheckedBeforeTheDump) {
         // The engine's line reader would join "a" to the next line and eat
         // the command after the script.
         {"zero_byte", "do nes.lua\n0 a" + std::string(1, '\0') + "q.nes\n0 b.nes\ndo after.lua\n",
-         {"That answer holds a zero byte: type it again.\nMapper [file] [h|v]: ", kDumped, "\n-after\n"}},
+         {"That answer holds a zero byte: type it again.\n[Mapper] [file] [h|v]: ", kDumped, "\n-after\n"}},
     };
     const std::vector<uint8_t> image = devsim_test::make_ines(0, 32, 8);
     for (const auto& runner : every_program()) {

@@ -1,14 +1,21 @@
 // nes.lua against the emulated boards: every mapper it knows, cartridges of
 // the sizes that stress the size detection, dumped and compared byte for
-// byte with the image the emulator serves, the header read field by field.
+// byte with the image the emulator serves, the header read field by field;
+// once answered with the board, once with no board at all (found by
+// probing), and answered wrongly.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <tuple>
 
 #include "case_names.h"
 #include "dump_session.h"
 #include "files.h"
+#include "temp_dir.h"
 #include "test_images.h"
 
 using devsim_test::DevsimMount;
@@ -112,6 +119,8 @@ TEST_P(FamicomDump, ImageEqualsTheCartridge) {
 
     const auto dumped = work_file(mount, "game.nes");
     ASSERT_TRUE(dumped) << out;
+    // The right answer is taken without a question.
+    EXPECT_EQ(out.find("behaves as"), std::string::npos) << out;
     const int submapper = reported_submapper(out);
     expect_nes_dump(*dumped, image, header_of(c, submapper), out);
     EXPECT_EQ(report_value(out, "Header"),
@@ -310,6 +319,216 @@ const Cartridge kCartridges[] = {
 
 INSTANTIATE_TEST_SUITE_P(Boards, FamicomDump, ::testing::ValuesIn(kCartridges),
                          test_cases::ByName());
+
+// Cartridges whose board the probes cannot tell from another that reads
+// into the same image (the registers that differ drive nametables, or lie
+// past what a small ROM fills): the header database names the board.
+const std::set<std::string> kNeedDatabase = {
+    "cnrom_16k_chr_8k", "axrom_32k", "cprom_32k", "bnrom_32k", "bnrom_128k", "gnrom_32k_chr_8k",
+    "camerica_fire_hawk_128k", "nina_03_32k_chr_8k", "tengen_800037_128k_chr_128k", "namcot_3443_64k_chr_64k",
+    "namcot_3425_128k_chr_32k", "namcot_3425_128k_chr_64k", "namcot_3453_128k_chr_128k", "txsrom_128k_chr_128k",
+    "txsrom_512k_chr_128k_battery", "unrom512_256k", "namco340_256k_chr_128k", "bandai_159_128k_chr_128k",
+    "bandai_159_eeprom_128k_chr_128k", "bandai_70_64k_chr_64k", "bandai_152_64k_chr_64k",
+    "bandai_152_128k_chr_128k", "irem_if12_128k_chr_128k", "jaleco_87_16k_chr_8k", "tc0690_128k_chr_128k",
+    "tc0690_256k_chr_256k", "x1_005_207_128k_chr_128k", "g101_single_screen_256k_chr_128k",
+};
+
+// ... and those whose candidates read into different images: the user is
+// asked which, and answers with the board.
+const std::map<std::string, std::string> kAsked = {
+    {"jaleco_87_32k_chr_32k", "87"}, {"jaleco_101_16k_chr_16k", "101"}, {"jaleco_101_32k_chr_64k", "101"},
+    {"jf11_32k_chr_16k", "JF-11"},
+};
+
+// CALDRIN_DATS set to a fresh folder for the length of a test.
+class DatabaseFolder {
+public:
+    DatabaseFolder() { ::setenv("CALDRIN_DATS", dir_.path().c_str(), 1); }
+    ~DatabaseFolder() { ::unsetenv("CALDRIN_DATS"); }
+    void add(const std::string& name, const std::string& text) const { write_file(dir_.file(name), text); }
+
+private:
+    TempDir dir_;
+};
+
+// The NES 2.0 header database's entry for an image, giving that header.
+std::string header_entry(const std::vector<uint8_t>& image, const Nes2Header& h) {
+    const size_t prg = h.prg_rom, chr = h.chr_rom;
+    const std::string sums = "\" sha1=\"0000000000000000000000000000000000000000\" sum16=\"0000\"/>\n";
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<nes20db date=\"2024-01-01\">\n"
+                       "\t<game>\n\t\t<!-- Licensed Japan\\Test Game.nes -->\n"
+                       "\t\t<prgrom size=\"" + std::to_string(prg) + "\" crc32=\"" + crc_text(image, 16, prg) + sums;
+    if (chr != 0)
+        text += "\t\t<chrrom size=\"" + std::to_string(chr) + "\" crc32=\"" + crc_text(image, 16 + prg, chr) + sums;
+    text += "\t\t<rom size=\"" + std::to_string(prg + chr) + "\" crc32=\"" + crc_text(image, 16) +
+            "\" sha1=\"0000000000000000000000000000000000000000\"/>\n";
+    if (h.prg_nvram != 0) text += "\t\t<prgnvram size=\"" + std::to_string(h.prg_nvram) + "\"/>\n";
+    if (h.chr_ram != 0) text += "\t\t<chrram size=\"" + std::to_string(h.chr_ram) + "\"/>\n";
+    text += "\t\t<pcb mapper=\"" + std::to_string(h.mapper) + "\" submapper=\"" + std::to_string(h.submapper) +
+            "\" mirroring=\"" + (h.vertical ? "V" : "H") + "\" battery=\"" + (h.battery ? "1" : "0") + "\"/>\n";
+    return text + "\t</game>\n</nes20db>\n";
+}
+
+// No board answered: the dump finds it by probing, and the image and its
+// header are those of the answered dump. The boards the probes cannot tell
+// apart are dumped with a header database that knows them, or answered
+// when asked.
+TEST_P(FamicomDump, FoundWithoutAnAnswer) {
+    REQUIRE_FUSE();
+    const Cartridge& c = GetParam();
+    const std::vector<uint8_t> image = image_of(c);
+    DevsimMount mount(served(c, image), "cart.nes");
+    ASSERT_TRUE(mount.ok()) << mount.error();
+    copy_scripts(mount);
+    const std::string name = c.name;
+    const auto asked = kAsked.find(name);
+    DatabaseFolder databases;
+    std::string input = std::string(c.before) + dump_command("nes.lua", std::string("game.nes") + (c.vertical ? " v" : ""));
+    if (asked != kAsked.end()) input += asked->second + "\n";
+
+    std::string out = run_session(*linux_program(), mount, input);
+    int submapper = c.submapper != 0 ? c.submapper : reported_submapper(out);
+    if (kNeedDatabase.count(name) != 0) {
+        // Without the database the image is the same, under the header of
+        // the board the report names first.
+        const auto first = work_file(mount, "game.nes");
+        ASSERT_TRUE(first) << out;
+        EXPECT_TRUE(first->size() == image.size() && std::equal(first->begin() + 16, first->end(), image.begin() + 16))
+            << out;
+        databases.add("nes20db.xml", header_entry(image, header_of(c, c.submapper)));
+        out = run_session(*linux_program(), mount, input);
+        submapper = c.submapper;
+    }
+
+    const auto dumped = work_file(mount, "game.nes");
+    ASSERT_TRUE(dumped) << out;
+    expect_nes_dump(*dumped, image, header_of(c, submapper), out);
+    EXPECT_NE(report_value(out, "Board").find("found by probing"), std::string::npos) << out;
+    EXPECT_EQ(out.find("behaves as any of") != std::string::npos, asked != kAsked.end()) << out;
+}
+
+// What identification alone finds, printed by a script beside the dump
+// scripts: the board and the boards it could not tell from it.
+const char kIdentifyScript[] =
+    "local famicom = require \"dump_famicom\"\n"
+    "local identify = require \"dump_identify\"\n"
+    "require(\"dump_device\").start()\n"
+    "local found = identify.run(famicom)\n"
+    "local names = {}\n"
+    "for _, e in ipairs(found.alike) do names[#names + 1] = e.number .. \".\" .. (e.submapper or 0) end\n"
+    "print(\"Found \" .. found.entry.number .. \".\" .. (found.entry.submapper or 0) .. \" among \" ..\n"
+    "    table.concat(names, \" \") .. (found.none and \" none\" or \"\") .. \".\")\n";
+
+using OpenBusCase = std::tuple<Cartridge, const char*>;
+
+class FamicomOpenBus : public ::testing::TestWithParam<OpenBusCase> {};
+
+// An address nobody drives reads as the bus left it on real hardware: the
+// board is found alike whatever the open bus shows. One session a board
+// and open-bus behaviour; the dumps themselves are compared above.
+TEST_P(FamicomOpenBus, BoardFoundWhateverTheOpenBusShows) {
+    REQUIRE_FUSE();
+    const Cartridge& c = std::get<0>(GetParam());
+    const std::string mode = std::get<1>(GetParam());
+    DevsimMount mount(served(c, image_of(c)), "cart.nes", {"--open-bus", mode});
+    ASSERT_TRUE(mount.ok()) << mount.error();
+    write_file(mount.work() + "/identify.lua", kIdentifyScript);
+
+    const std::string out = run_session(*linux_program(), mount, std::string(c.before) + "do identify.lua\n");
+
+    const size_t at = out.find("Found ");
+    ASSERT_NE(at, std::string::npos) << out;
+    const std::string line = out.substr(at, out.find('\n', at) - at);
+    const std::string board = std::to_string(c.mapper) + ".";
+    const bool alike = kNeedDatabase.count(c.name) != 0 || kAsked.count(c.name) != 0;
+    // The variants a board's own entry tells when it dumps (CHR enable, VRC7
+    // wiring, Namco 175 RAM) show in the dumps above.
+    if (!alike) {
+        EXPECT_EQ(line.substr(6, board.size()), board) << line;
+    } else {
+        EXPECT_TRUE(line.find(" " + board) != std::string::npos || line.find(" none.") != std::string::npos) << line;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, FamicomOpenBus,
+                         ::testing::Combine(::testing::ValuesIn(kCartridges),
+                                            ::testing::Values("ff", "00", "high", "random")),
+                         [](const auto& info) {
+                             const std::string mode = std::get<1>(info.param);
+                             return std::string(std::get<0>(info.param).name) + "_" + (mode == "00" ? "zero" : mode);
+                         });
+
+struct WrongAnswer {
+    const char* name;
+    Cartridge cart;
+    const char* answer;    // what the user answers
+    const char* question;  // the question that answer brings, "" for none
+    int mapper;            // the board the dump is made as
+    int submapper;
+};
+
+class FamicomWrongAnswer : public ::testing::TestWithParam<WrongAnswer> {};
+
+// A wrong board answered: one line says what the cartridge behaves as, and
+// y dumps it as found; anything else dumps nothing and keeps the older
+// file. A chip name with several wirings finds its own without a question.
+TEST_P(FamicomWrongAnswer, CaughtBeforeTheDump) {
+    REQUIRE_FUSE();
+    const WrongAnswer& w = GetParam();
+    const std::vector<uint8_t> image = image_of(w.cart);
+    DevsimMount mount(served(w.cart, image), "cart.nes");
+    ASSERT_TRUE(mount.ok()) << mount.error();
+    copy_scripts(mount);
+    const std::vector<uint8_t> older = {'o', 'l', 'd'};
+    devsim_test::write_bytes(mount.work() + "/game.nes", older);
+    const std::string answer = std::string(w.answer) + " game.nes";
+
+    const std::string declined = run_session(*linux_program(), mount, dump_command("nes.lua", answer) + "n\n");
+    const std::string out = run_session(*linux_program(), mount, dump_command("nes.lua", answer) + "y\n");
+
+    const std::string question = w.question;
+    if (!question.empty()) {
+        EXPECT_NE(declined.find(question), std::string::npos) << declined;
+        EXPECT_NE(declined.find("game.nes was not written; the older game.nes is unchanged."), std::string::npos)
+            << declined;
+    }
+    const auto dumped = work_file(mount, "game.nes");
+    ASSERT_TRUE(dumped) << out;
+    Cartridge found = w.cart;
+    found.mapper = w.mapper;
+    std::vector<uint8_t> expected = image;
+    expect_nes_dump(*dumped, expected, header_of(found, w.submapper), out);
+    EXPECT_EQ(out.find("behaves as") != std::string::npos, !question.empty()) << out;
+}
+
+// The answers of the cartridges a user tried, and what they brought before.
+const WrongAnswer kWrongAnswers[] = {
+    {"tkrom_answered_mmc1", {"tkrom", 4, 256, 128, true, false}, "1",
+     "The cartridge behaves as MMC3 (mapper 4), not as MMC1 (mapper 1) as answered. Dump it as mapper 4? [y/n]", 4,
+     0},
+    {"snrom_answered_nrom", {"snrom", 1, 256, 0, true, false}, "0",
+     "The cartridge behaves as MMC1 (mapper 1), not as NROM (mapper 0) as answered. Dump it as mapper 1? [y/n]", 1,
+     0},
+    {"ekrom_answered_mmc3", {"ekrom", 5, 256, 256, true, false}, "4",
+     "The cartridge behaves as MMC5 (mapper 5), not as MMC3 (mapper 4) as answered. Dump it as mapper 5? [y/n]", 5,
+     0},
+    {"anrom_answered_uxrom", {"anrom", 7, 256, 0, false, false}, "2",
+     "The cartridge behaves as AxROM (mapper 7), not as UxROM (mapper 2) as answered. Dump it as mapper 7? [y/n]",
+     7, 0},
+    {"vrc6_on_26_answered_vrc6", {"vrc6b", 26, 256, 256, false, false}, "VRC6", "", 26, 0},
+    {"hkrom_answered_mmc3", {"hkrom", 4, 256, 128, false, false, 0, false, nullptr, 1, 0, 0x400}, "4", "", 4, 1},
+    {"bandai_159_answered_16", {"b159", 159, 128, 128, true, false, 0, false, nullptr, 0, 0, 0x80, "", 0}, "16",
+     "The cartridge behaves as LZ93D50 (24C01) (mapper 159), not as FCG/LZ93D50 (mapper 16) as answered."
+     " Dump it as mapper 159? [y/n]",
+     159, 0},
+    {"bandai_159_answered_lz93d50", {"b159", 159, 128, 128, true, false, 0, false, nullptr, 0, 0, 0x80, "", 0},
+     "LZ93D50", "", 159, 0},
+    {"bandai_answered_lz93d50_is_fcg", {"fcg", 16, 128, 128, false, false, 0, false, nullptr, 4}, "LZ93D50",
+     "The cartridge behaves as FCG-1/FCG-2 (mapper 16.4), not as LZ93D50 (mapper 16.5) as answered.", 16, 4},
+};
+
+INSTANTIATE_TEST_SUITE_P(Boards, FamicomWrongAnswer, ::testing::ValuesIn(kWrongAnswers),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A VRC4 whose CHR is too small to show the bank the wiring test loads
 // (16 KiB: bank 16 is bank 0 again) cannot tell its wiring: the user is

@@ -76,14 +76,17 @@ TEST_P(FailedRun, SaysSoAndKeepsTheOlderFile) {
 const char kGone[] = "the device stopped answering";
 const char kNotTaken[] = "The dumper did not take the command: is it write-protected or mounted read-only?\n";
 
+// Finding the board (the MMC1 here) takes the first 55 reads of a dump or
+// backup; the points after it count them.
 const Failure kFailures[] = {
-    {"famicom_before_the_ram_tests", Cart::mmc1_battery, 2, "nes.lua", "1 game.nes", "game.nes", true, kGone},
-    {"famicom_among_the_prg_banks", Cart::mmc1_battery, 20, "nes.lua", "1 game.nes", "game.nes", true, kGone},
-    {"famicom_among_the_chr_banks", Cart::mmc1_battery, 45, "nes.lua", "1 game.nes", "game.nes", true, kGone},
-    {"famicom_without_an_older_image", Cart::mmc1_battery, 20, "nes.lua", "1 game.nes", "game.nes", false, kGone},
+    {"famicom_while_finding_the_board", Cart::mmc1_battery, 10, "nes.lua", "game.nes", "game.nes", true, kGone},
+    {"famicom_during_the_ram_tests", Cart::mmc1_battery, 58, "nes.lua", "1 game.nes", "game.nes", true, kGone},
+    {"famicom_among_the_prg_banks", Cart::mmc1_battery, 75, "nes.lua", "1 game.nes", "game.nes", true, kGone},
+    {"famicom_among_the_chr_banks", Cart::mmc1_battery, 100, "nes.lua", "1 game.nes", "game.nes", true, kGone},
+    {"famicom_without_an_older_image", Cart::mmc1_battery, 75, "nes.lua", "1 game.nes", "game.nes", false, kGone},
     {"hucard_half_way", Cart::hucard, 16, "pce.lua", "game.pce", "game.pce", true, kGone},
-    {"backup_at_the_ram_read", Cart::mmc1_battery, 2, "sram.lua", "backup game.sav 1", "game.sav", true, kGone},
-    {"backup_during_the_ram_test", Cart::mmc1_battery, 5, "sram.lua", "backup game.sav 1", "game.sav", true, kGone},
+    {"backup_at_the_ram_read", Cart::mmc1_battery, 57, "sram.lua", "backup game.sav 1", "game.sav", true, kGone},
+    {"backup_during_the_ram_test", Cart::mmc1_battery, 60, "sram.lua", "backup game.sav 1", "game.sav", true, kGone},
     {"backup_without_ram", Cart::mmc1_no_ram, -1, "sram.lua", "backup game.sav 1", "game.sav", true,
      "No RAM answers at 6000"},
     // Writes that never reach the device: the run stops at the first one
@@ -192,7 +195,8 @@ const Answer kAnswers[] = {
     {"unknown_name", "SZROM game.nes\n", "\"SZROM\" is not a mapper number, board or chip", nullptr},
     {"two_names", "0 game.nes other.nes\n", "What is \"other.nes\"?", nullptr},
     {"ines1_last_word", "0 game.nes ines1\n", "Header      iNES, mapper 0", "game.nes", true},
-    {"empty_line", "\n", "No answer: nothing was dumped.", nullptr},
+    {"empty_line_finds_the_board", "\n", "Board       NROM (mapper 0), found by probing", "cart.nes"},
+    {"file_name_alone_finds_the_board", "game.nes\n", "Board       NROM (mapper 0), found by probing", "game.nes"},
     {"folder_missing", "0 missing/game.nes\n", "There is no folder missing to hold missing/game.nes. Nothing was dumped.",
      nullptr},
     {"end_of_input", "", "No answer: nothing was dumped.", nullptr},

@@ -43,6 +43,27 @@ struct BatteryBoard {
 };
 void PrintTo(const BatteryBoard& c, std::ostream* os) { *os << c.name; }
 
+// The image the emulator serves: a NES 2.0 header where the board needs
+// its variant or RAM sizes told.
+std::vector<uint8_t> served(const BatteryBoard& b, const std::vector<uint8_t>& image) {
+    if (b.submapper == 0 && b.prg_ram == 0 && b.prg_nvram == 0) return image;
+    devsim_test::Nes2Extras extras;
+    extras.submapper = b.submapper;
+    extras.prg_ram = b.prg_ram;
+    extras.prg_nvram = b.prg_nvram;
+    return devsim_test::make_nes2(b.mapper, b.prg_kib, b.chr_kib, extras);
+}
+
+// Restores in.sav, dumps to game.nes and backs up to out.sav, each answer
+// after its file ("" for none).
+std::string restore_dump_backup(const DevsimMount& mount, const std::string& board) {
+    const std::string m = board.empty() ? "" : " " + board;
+    return run_session(*linux_program(), mount,
+                       restore_command("in.sav" + m) +
+                           dump_command("nes.lua", (board.empty() ? "" : board + " ") + "game.nes") +
+                           dump_command("sram.lua", "backup out.sav" + m));
+}
+
 class SaveRoundTrip : public ::testing::TestWithParam<BatteryBoard> {};
 
 // Restore, dump the whole cartridge, back up: the backup is the save put
@@ -51,25 +72,13 @@ TEST_P(SaveRoundTrip, SaveGoesInSurvivesADumpAndComesBackOut) {
     REQUIRE_FUSE();
     const BatteryBoard& b = GetParam();
     const std::vector<uint8_t> image = devsim_test::make_ines(b.mapper, b.prg_kib, b.chr_kib, true);
-    std::vector<uint8_t> served = image;
-    if (b.submapper != 0 || b.prg_ram != 0 || b.prg_nvram != 0) {
-        devsim_test::Nes2Extras extras;
-        extras.submapper = b.submapper;
-        extras.prg_ram = b.prg_ram;
-        extras.prg_nvram = b.prg_nvram;
-        served = devsim_test::make_nes2(b.mapper, b.prg_kib, b.chr_kib, extras);
-    }
-    DevsimMount mount(served, "cart.nes");
+    DevsimMount mount(served(b, image), "cart.nes");
     ASSERT_TRUE(mount.ok()) << mount.error();
     copy_scripts(mount);
     const std::vector<uint8_t> save = a_save(b.save);
     devsim_test::write_bytes(mount.work() + "/in.sav", save);
-    const std::string m = std::string(" ") + b.answer;
 
-    const std::string out = run_session(*linux_program(), mount,
-                                        restore_command("in.sav" + m) +
-                                            dump_command("nes.lua", std::string(b.answer) + " game.nes") +
-                                            dump_command("sram.lua", "backup out.sav" + m));
+    const std::string out = restore_dump_backup(mount, b.answer);
 
     const auto backup = work_file(mount, "out.sav");
     ASSERT_TRUE(backup) << out;
@@ -84,6 +93,31 @@ TEST_P(SaveRoundTrip, SaveGoesInSurvivesADumpAndComesBackOut) {
     expect_nes_dump(*dumped, image, header, out);
 }
 
+// Restore, dump and back up with no board answered: whatever the probes
+// wrote to find the board, the save comes back out as it went in (Namco
+// 163's chip RAM and the EEPROMs included), and the dump is the
+// cartridge's ROM.
+TEST_P(SaveRoundTrip, SaveSurvivesFindingTheBoard) {
+    REQUIRE_FUSE();
+    const BatteryBoard& b = GetParam();
+    const std::vector<uint8_t> image = devsim_test::make_ines(b.mapper, b.prg_kib, b.chr_kib, true);
+    DevsimMount mount(served(b, image), "cart.nes");
+    ASSERT_TRUE(mount.ok()) << mount.error();
+    copy_scripts(mount);
+    const std::vector<uint8_t> save = a_save(b.save);
+    devsim_test::write_bytes(mount.work() + "/in.sav", save);
+
+    const std::string out = restore_dump_backup(mount, "");
+
+    const auto backup = work_file(mount, "out.sav");
+    ASSERT_TRUE(backup) << out;
+    EXPECT_TRUE(*backup == save) << out;
+    const auto dumped = work_file(mount, "game.nes");
+    ASSERT_TRUE(dumped) << out;
+    EXPECT_TRUE(dumped->size() == image.size() && std::equal(dumped->begin() + 16, dumped->end(), image.begin() + 16))
+        << out;
+}
+
 // The boards that keep saves: none (plain RAM), MMC1 with one to four RAM
 // banks, MMC3 and MMC6, MMC5 with one chip, two chips and four banks, MMC4
 // and TxSROM.
@@ -94,6 +128,7 @@ const BatteryBoard kBatteryBoards[] = {
     {"sxrom", 1, "SXROM", 512, 0, 0, 0, 0x8000, 0x8000},
     {"mapper_4", 4, "4", 128, 8, 0, 0, 0, 0x2000},
     {"mmc6", 4, "MMC6", 256, 128, 1, 0, 0x400, 0x400},
+    {"mmc6_answered_4", 4, "4", 256, 128, 1, 0, 0x400, 0x400},
     {"mmc5_ekrom", 5, "EKROM", 256, 128, 0, 0, 0x2000, 0x2000},
     {"mmc5_etrom", 5, "ETROM", 256, 128, 0, 0x2000, 0x2000, 0x4000},
     {"mmc5_ewrom", 5, "EWROM", 256, 128, 0, 0, 0x8000, 0x8000},
@@ -158,10 +193,7 @@ TEST(SaveRam, Namco163ChipRamAloneRoundTrips) {
     const std::vector<uint8_t> save = a_save(0x80);
     devsim_test::write_bytes(mount.work() + "/in.sav", save);
 
-    const std::string out = run_session(*linux_program(), mount,
-                                        restore_command("in.sav 163") +
-                                            dump_command("nes.lua", "163 game.nes") +
-                                            dump_command("sram.lua", "backup out.sav 163"));
+    const std::string out = restore_dump_backup(mount, "163");
 
     const auto backup = work_file(mount, "out.sav");
     ASSERT_TRUE(backup) << out;
@@ -267,7 +299,6 @@ const Refusal kRefusals[] = {
     {"short_file", true, std::vector<uint8_t>(0x1000, 0xAA), "restore in.sav 4", "is not an 8 KiB save"},
     {"long_file", true, std::vector<uint8_t>(0x2001, 0xAA), "restore in.sav 4", "is not an 8 KiB save"},
     {"missing_file", true, {}, "restore in.sav 4", "Cannot open in.sav"},
-    {"mapper_not_given", true, {}, "backup out.sav", "need their mapper number"},
     {"no_ram_on_the_board", false, {}, "backup out.sav 4", "No RAM answers at 6000"},
 };
 

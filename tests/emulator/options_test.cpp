@@ -31,6 +31,8 @@ TEST(DevsimOptions, Accepted) {
     ASSERT_EQ(parse_options({"--record", "0123456789ABCDEF", "a.nes", "m"}, o), "");
     ASSERT_EQ(parse_options({"--help"}, o), "");
     EXPECT_TRUE(o.help);
+    ASSERT_EQ(parse_options({"--open-bus", "random", "a.nes", "m"}, o), "");
+    EXPECT_EQ(o.open_bus, OpenBus::random);
 }
 
 // --usb gives the preset; a value given on its own wins wherever it stands.
@@ -84,6 +86,7 @@ TEST(DevsimOptions, Refused) {
         {{"--bandwidth", "0", "a.nes", "m"}, "--bandwidth needs kilobytes a second above 0, not \"0\""},
         {{"--bandwidth", "1.2.3", "a.nes", "m"}, "--bandwidth needs kilobytes a second above 0, not \"1.2.3\""},
         {{"--usb=1", "a.nes", "m"}, "--usb takes no value"},
+        {{"--open-bus", "0xFF", "a.nes", "m"}, "--open-bus must be ff, 00, high or random, not \"0xFF\""},
         {{"--stats=", "a.nes", "m"}, "--stats needs a file name"},
     };
     for (const Case& k : cases) {

@@ -1,4 +1,5 @@
 #include "model/famicom/famicom_cartridge.h"
+#include "model/famicom/open_bus.h"
 
 #include <algorithm>
 #include <cstring>
@@ -50,7 +51,7 @@ void FamicomCartridge::read(uint32_t address, uint8_t* out, uint32_t count) {
         const uint32_t left = std::min(count - i, region_end - a);
         uint32_t n;
         if (a >= 0x2000 && a < 0x4020) {
-            std::memset(out + i, kOpenBus, left);
+            fill_open_bus(out + i, a, left);
             n = left;
         } else if ((n = mapper_->read_run(a16, out + i, left)) == 0) {
             out[i] = a < 0x2000 ? mapper_->ppu_read(a16) : mapper_->cpu_read(a16);

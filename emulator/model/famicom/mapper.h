@@ -52,7 +52,7 @@ public:
     virtual void power_on() = 0;
 
     // A CPU read of 0x4020-0xFFFF. Not const: some chips count or latch on
-    // reads. Addresses nobody drives read kOpenBus.
+    // reads. Addresses nobody drives read open_bus(address).
     virtual uint8_t cpu_read(uint16_t address) = 0;
     // A CPU write of 0x4020-0xFFFF as the cartridge sees it (any bus
     // conflict is the board's business).

@@ -1,4 +1,5 @@
 #include "model/famicom/paged_mapper.h"
+#include "model/famicom/open_bus.h"
 
 #include <algorithm>
 #include <cstring>
@@ -80,14 +81,14 @@ void PagedMapper::decode_ppu_reads(uint16_t address, uint32_t size, bool claim) 
 }
 
 uint8_t PagedMapper::window_cpu_read(uint16_t address) {
-    if (address < 0x6000) return kOpenBus;
+    if (address < 0x6000) return open_bus(address);
     const uint8_t* c = cell<kCpuWindow>(cpu_[(address - 0x6000u) / kCpuWindow], address);
-    return c ? *c : kOpenBus;
+    return c ? *c : open_bus(address);
 }
 
 uint8_t PagedMapper::window_ppu_read(uint16_t address) {
     const uint8_t* c = cell<kPpuWindow>(ppu_[(address & 0x1FFF) / kPpuWindow], address);
-    return c ? *c : kOpenBus;
+    return c ? *c : open_bus(address);
 }
 
 uint8_t PagedMapper::cpu_read(uint16_t address) {
@@ -108,7 +109,7 @@ uint32_t PagedMapper::read_run(uint16_t address, uint8_t* out, uint32_t count) {
     } else if (address < 0x6000) {
         if (decoded_cpu_ & cpu_bit(address)) return 0;
         const uint32_t n = std::min<uint32_t>(count, 0x6000u - address);
-        std::memset(out, kOpenBus, n);
+        fill_open_bus(out, address, n);
         return n;
     } else {
         if (decoded_cpu_ & cpu_bit(address)) return 0;
@@ -118,7 +119,7 @@ uint32_t PagedMapper::read_run(uint16_t address, uint8_t* out, uint32_t count) {
     const uint32_t in_window = address & (window_size - 1);
     const uint32_t n = std::min(count, window_size - in_window);
     if (w->data == nullptr) {
-        std::memset(out, kOpenBus, n);
+        fill_open_bus(out, address, n);
         return n;
     }
     const uint32_t start = w->base + in_window;

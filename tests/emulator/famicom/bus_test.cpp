@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "famicom_bus.h"
+#include "model/famicom/open_bus.h"
 
 using namespace devsim;
 using namespace devsim_test;
@@ -18,6 +19,24 @@ TEST(FamicomBus, NromMirrorsSmallPrgAndLeavesUnmappedSpaceOpen) {
 
     auto big = cart(0, 32, 8);
     expect_prg(*big, 0x8000, 0, 0x8000);
+}
+
+// --open-bus: what undriven addresses read as, in runs and byte by byte,
+// CPU and PPU alike; ROM and RAM are driven whatever it says.
+TEST(FamicomBus, OpenBusShowsWhatItIsSetTo) {
+    auto c = cart(0, 32, 0);
+    set_open_bus(OpenBus::high);
+    EXPECT_EQ(read(*c, 0x50FE, 4), (std::vector<uint8_t>{0x50, 0x50, 0x51, 0x51}));
+    EXPECT_EQ(peek(*c, 0x7ABC), 0x7A);
+    set_open_bus(OpenBus::zero);
+    EXPECT_EQ(read(*c, 0x6000, 16), std::vector<uint8_t>(16, 0x00));
+    set_open_bus(OpenBus::random);
+    EXPECT_NE(read(*c, 0x6000, 64), read(*c, 0x6000, 64)) << "a new byte at every read";
+    expect_prg(*c, 0x8000, 0, 0x8000);
+    set_open_bus(OpenBus::ff);
+    EXPECT_EQ(read(*c, 0x4020, 16), std::vector<uint8_t>(16, 0xFF));
+    EXPECT_EQ(open_bus_from("high"), OpenBus::high);
+    EXPECT_EQ(open_bus_from("FF"), std::nullopt);
 }
 
 TEST(FamicomBus, ReadsAcrossRegionsInOneCall) {

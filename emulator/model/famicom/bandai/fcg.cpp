@@ -41,6 +41,7 @@
 // Power-on contents are unknown; here every register starts at 0 and the
 // RAM disabled.
 #include "model/cartridge_model.h"
+#include "model/famicom/open_bus.h"
 #include "model/famicom/board_rows.h"
 #include "model/famicom/latch_board.h"
 #include "model/famicom/serial_eeprom.h"
@@ -74,8 +75,8 @@ private:
     bool follows_ppu_quarter() const { return chip_ == FcgChip::lz93d50_ram || chip_ == FcgChip::datach; }
     bool has_eeprom() const { return chip_ != FcgChip::fcg && chip_ != FcgChip::lz93d50_ram && !memory_.prg_ram.empty(); }
 
-    uint8_t decoded_cpu_read(uint16_t) override {
-        return static_cast<uint8_t>((kOpenBus & ~0x10) | (eeprom_.sda() ? 0x10 : 0x00));
+    uint8_t decoded_cpu_read(uint16_t address) override {
+        return static_cast<uint8_t>((open_bus(address) & ~0x10) | (eeprom_.sda() ? 0x10 : 0x00));
     }
 
     uint8_t decoded_ppu_read(uint16_t address) override {

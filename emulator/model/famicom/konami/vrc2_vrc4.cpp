@@ -44,6 +44,7 @@
 // Power-on contents are unknown; here every register starts at 0 and VRC4's
 // RAM disabled.
 #include "model/cartridge_model.h"
+#include "model/famicom/open_bus.h"
 #include "model/famicom/board_rows.h"
 #include "model/famicom/latch_board.h"
 
@@ -115,9 +116,9 @@ private:
     // 0x6000-0x7FFF: the RAM, or VRC2's latch.
     uint8_t decoded_cpu_read(uint16_t address) override {
         if (board_.vrc2 && memory_.prg_ram.empty())
-            return address < 0x7000 ? static_cast<uint8_t>((kOpenBus & 0xFE) | (board_.vrc2a ? 0 : latch_))
-                                    : kOpenBus;
-        if (address >= 0x7000 && !ram_fills_window()) return kOpenBus;
+            return address < 0x7000 ? static_cast<uint8_t>((open_bus(address) & 0xFE) | (board_.vrc2a ? 0 : latch_))
+                                    : open_bus(address);
+        if (address >= 0x7000 && !ram_fills_window()) return open_bus(address);
         return window_cpu_read(address);
     }
 

@@ -26,6 +26,7 @@
 #include <algorithm>
 
 #include "model/cartridge_model.h"
+#include "model/famicom/open_bus.h"
 #include "model/famicom/board_rows.h"
 #include "model/famicom/latch_board.h"
 
@@ -63,7 +64,7 @@ private:
     uint8_t decoded_cpu_read(uint16_t address) override {
         if (address < 0x8000) {
             const uint8_t* cell = ram_cell(address);
-            return cell ? *cell : kOpenBus;
+            return cell ? *cell : open_bus(address);
         }
         const uint16_t page = address & 0xFF00;
         if (page == 0xDC00) return translated_tile();

@@ -26,6 +26,7 @@
 // nametables follow the header's arrangement, and 0xF800 holds 0 (PRG RAM
 // write-protected).
 #include "model/cartridge_model.h"
+#include "model/famicom/open_bus.h"
 #include "model/famicom/board_rows.h"
 #include "model/famicom/latch_board.h"
 
@@ -62,7 +63,7 @@ private:
     uint8_t decoded_cpu_read(uint16_t address) override {
         if (address >= 0x4800 && address < 0x5000) return chip_ram_[chip_ram_address()];
         if (address >= 0x5000) return irq_[(address - 0x5000) >> 11];
-        return kOpenBus;
+        return open_bus(address);
     }
 
     // The data port's address; an access with auto-increment moves it on.

@@ -3,6 +3,7 @@
 // that put the chip beside more logic: multicarts that bank its outputs
 // further, clones with registers of their own.
 #include "model/cartridge_model.h"
+#include "model/famicom/open_bus.h"
 #include "model/famicom/latch_board.h"
 
 namespace devsim {
@@ -83,10 +84,10 @@ protected:
 private:
     // MMC6 only: its RAM at 0x6000-0x7FFF.
     uint8_t decoded_cpu_read(uint16_t address) override {
-        if (address < 0x7000 || memory_.prg_ram.empty()) return kOpenBus;
+        if (address < 0x7000 || memory_.prg_ram.empty()) return open_bus(address);
         const bool high = (address & 0x200) != 0;
         const bool read_low = ram_protect_ & 0x20, read_high = ram_protect_ & 0x80;
-        if (!read_low && !read_high) return kOpenBus;
+        if (!read_low && !read_high) return open_bus(address);
         if (!(high ? read_high : read_low)) return 0x00;
         return ram_cell(address);
     }

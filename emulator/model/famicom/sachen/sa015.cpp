@@ -8,6 +8,7 @@
 // The board's solder pad can tie the chip's D2 high instead; the usual
 // setting, D2 connected, is modelled.
 #include "model/cartridge_model.h"
+#include "model/famicom/open_bus.h"
 #include "model/famicom/board_rows.h"
 #include "model/famicom/sachen/indexed_registers.h"
 
@@ -27,7 +28,7 @@ public:
 private:
     uint8_t decoded_cpu_read(uint16_t address) override {
         if (!is_data(address)) return window_cpu_read(address);
-        return static_cast<uint8_t>((kOpenBus & ~0x07) | indexed());
+        return static_cast<uint8_t>((open_bus(address) & ~0x07) | indexed());
     }
 
     void layout() override {

@@ -33,6 +33,7 @@
 #include <algorithm>
 
 #include "model/famicom/board_rows.h"
+#include "model/famicom/open_bus.h"
 #include "model/famicom/latch_board.h"
 
 #include "model/cartridge_model.h"
@@ -84,7 +85,7 @@ private:
     // 0x6000-0x7FFF (X1-017: from 0x4020): the keyed RAM, else nothing.
     uint8_t decoded_cpu_read(uint16_t address) override {
         if (const uint8_t* cell = ram_cell(address)) return *cell;
-        return chip_ == X1::x1_017 ? 0x00 : kOpenBus;
+        return chip_ == X1::x1_017 ? 0x00 : open_bus(address);
     }
 
     // The RAM byte behind an address while its key is in place.

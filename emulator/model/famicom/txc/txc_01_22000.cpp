@@ -11,6 +11,7 @@
 //   elsewhere. Any write to 0x8000-0xFFFF puts RR out as the 32 KiB PRG
 //   bank.
 #include "model/cartridge_model.h"
+#include "model/famicom/open_bus.h"
 #include "model/famicom/board_rows.h"
 #include "model/famicom/latch_board.h"
 
@@ -32,8 +33,8 @@ public:
 
 private:
     uint8_t decoded_cpu_read(uint16_t address) override {
-        if ((address & 0xE100) != 0x4100) return kOpenBus;
-        return static_cast<uint8_t>((kOpenBus & ~0x30) | (rr_ << 4));
+        if ((address & 0xE100) != 0x4100) return open_bus(address);
+        return static_cast<uint8_t>((open_bus(address) & ~0x30) | (rr_ << 4));
     }
 
     void write_register(uint16_t address, uint8_t value) override {

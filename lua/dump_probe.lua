@@ -1,0 +1,126 @@
+-- What identification may do to a cartridge whose board nobody told us, and
+-- the few questions it asks of it. Every board entry's probe (see
+-- dump_identify) works through one of these, so that the rules a user's
+-- save depends on hold for all of them:
+--   - a write to 0x6000-0x7FFF (battery RAM on many boards) has the bytes it
+--     lands on read first, until two reads agree, and written back when the
+--     probe is done (put_back);
+--   - nothing goes to 0x4800-0x4FFF (Namco 163's RAM port), no 0xAA or 0x55
+--     to 0x8000-0xBFFF (the first bytes of a flash chip's commands on
+--     self-flashable boards), and every write to 0xE000-0xE7FF keeps bit 6
+--     set (Namco 163's sound off: a playing channel writes into its RAM)
+--     until the probes have ruled the 163 out (no_sound_ram);
+--   - no serial EEPROM is spoken to here at all.
+-- Reads are single 1 KiB reads: the least the device moves, and each probe
+-- compares two of them taken around a register write.
+
+local device = require "dump_device"
+local read = require "dump_read"
+
+local probe = {}
+
+local SLOT = 0x400
+
+local function refuse(address, value)
+    error(string.format("identification may not write %02X to %04X", value, address), 0)
+end
+
+local function check(p, address, values)
+    for i, value in ipairs(values) do
+        local at = address + i - 1
+        if at >= 0x4800 and at < 0x5000 then refuse(at, value) end
+        if at >= 0x8000 and at < 0xC000 and (value == 0xAA or value == 0x55) then refuse(at, value) end
+        if not p.no_sound_ram and at >= 0xE000 and at < 0xE800 and fd_AND(value, 0x40) == 0 then
+            refuse(at, value)
+        end
+    end
+end
+
+-- A byte at 0x6000-0x7FFF as it is now: read until two reads agree. Bytes
+-- that never agree are nothing's (an open bus): there is nothing to keep.
+local function held_byte(address)
+    return require("dump_ram").steady(address, 1)
+end
+
+-- A fresh context for one identification.
+function probe.new()
+    local p = { saved = {}, order = {}, facts = {} }
+
+    -- 1 KiB at address, one read.
+    function p.look(address, length)
+        local hex = device.read(address, length or SLOT)
+        if not hex then read.stop("Finding the board: the device stopped answering.") end
+        return hex
+    end
+
+    -- One command: values to consecutive addresses from address.
+    function p.send(address, values)
+        check(p, address, values)
+        for i = 1, #values do
+            local at = address + i - 1
+            if at >= 0x6000 and at < 0x8000 and p.saved[at] == nil then
+                p.saved[at] = held_byte(at) or false
+                p.order[#p.order + 1] = at
+            end
+        end
+        device.write(address, values)
+        device.forget()
+    end
+
+    -- Several runs, each { address, values }, one command each.
+    function p.runs(list)
+        for _, run in ipairs(list) do p.send(run[1], run[2]) end
+    end
+
+    -- What each slot shows after first, then after second (lists of runs);
+    -- returns a table slot -> true where the two differ. A slot that differs
+    -- is looked at once more: one that changes on its own is an open bus
+    -- that floats (CHR a board has switched off), not a bank that moved.
+    function p.moves(slots, first, second)
+        p.runs(first)
+        local before = {}
+        for i, slot in ipairs(slots) do before[i] = p.look(slot) end
+        p.runs(second)
+        local moved = {}
+        for i, slot in ipairs(slots) do
+            local after = p.look(slot)
+            moved[slot] = after ~= before[i] and p.look(slot) == after
+        end
+        return moved
+    end
+
+    -- Writes back every byte of 0x6000-0x7FFF a probe wrote over, in the
+    -- order first written, and forgets them.
+    function p.put_back()
+        for _, at in ipairs(p.order) do
+            local hex = p.saved[at]
+            if hex then device.write(at, hex) end
+        end
+        p.saved, p.order = {}, {}
+        device.forget()
+    end
+
+    -- An address in first..last where the ROM the CPU sees now lets value
+    -- through to a latch with bus conflicts: a byte that holds it, else one
+    -- with all its bits set. Never one whose low four bits are 0xD, Bandai's
+    -- EEPROM clock and data register. nil when no byte of the stretch does.
+    function p.holding(value, first, last)
+        local bytes = read.bytes(p.look(first, last - first + 1))
+        local fallback
+        for i = 1, #bytes do
+            local address = first + i - 1
+            local byte = bytes:byte(i)
+            if address % 16 ~= 0xD and fd_AND(byte, value) == value then
+                if byte == value then return address end
+                fallback = fallback or address
+            end
+        end
+        return fallback
+    end
+
+    return p
+end
+
+probe.SLOT = SLOT
+
+return probe

@@ -28,16 +28,38 @@ std::shared_ptr<CaldrinRunner> traced_program(const TempDir& dir, const std::str
     return make_linux_runner(wrapper);
 }
 
-// Which pread64 of the whole run is the nth of the memory image's.
-int pread_of_image_read(const std::string& log, int nth) {
+// Where a press goes: after the first read of the memory image that
+// follows the nth command run of write_length bytes (sectors of 512) whose
+// first sector writes to 0x6000; or, with write_length 0, after the image
+// read reads_from_end before the run's last.
+struct Point {
+    size_t write_length;
+    int nth_write;
+    int reads_from_end;
+};
+
+// Which pread64 of the traced run (pread64 and write traced) is the point.
+int pread_at(const std::string& log, const Point& at) {
     std::istringstream lines(log);
-    int preads = 0, image_reads = 0;
+    std::vector<int> image_reads;  // pread64 numbers
+    int preads = 0, writes = 0;
+    bool after_write = false;
+    const std::string to_6000 = "\"Z\\16\\5\\0\\0`";
     for (std::string line; std::getline(lines, line);) {
-        if (line.find(" pread64(") == std::string::npos) continue;
-        ++preads;
-        if (line.find("DUMP.ROM>") != std::string::npos && ++image_reads == nth) return preads;
+        if (line.find(" pread64(") != std::string::npos) {
+            ++preads;
+            if (line.find("DUMP.ROM>") == std::string::npos) continue;
+            if (after_write) return preads;
+            image_reads.push_back(preads);
+        } else if (at.write_length != 0 && line.find(" write(") != std::string::npos &&
+                   line.find("CMD.CMD>, " + to_6000) != std::string::npos &&
+                   line.find(", " + std::to_string(at.write_length) + ") = ") != std::string::npos &&
+                   ++writes == at.nth_write) {
+            after_write = true;
+        }
     }
-    return -1;
+    if (at.write_length != 0 || static_cast<int>(image_reads.size()) <= at.reads_from_end) return -1;
+    return image_reads[image_reads.size() - 1 - static_cast<size_t>(at.reads_from_end)];
 }
 
 std::string a_save(int seed) {
@@ -49,7 +71,7 @@ std::string a_save(int seed) {
 struct Press {
     const char* name;
     const char* answer;   // sram.lua or nes.lua lines, after "do"
-    int image_read;       // Ctrl-C after this read of the memory image
+    Point at;             // Ctrl-C after this read of the memory image
     int presses;          // 1, or 2 in a row
     bool ram_is_new;      // the RAM holds new.sav afterwards, not old.sav
     const char* says;     // what the run says; for two presses, nothing after it
@@ -78,9 +100,9 @@ TEST_P(CtrlC, StopsTheScriptNotTheProgram) {
         ASSERT_TRUE(mount.ok()) << mount.error();
         prepare(mount);
         const std::string log = dir.file("calls.log");
-        traced_program(dir, "traced", "-o " + log + " -e trace=pread64")
+        traced_program(dir, "traced", "-o " + log + " -e trace=pread64,write")
             ->run({{'E', mount.mountpoint()}}, input, mount.work());
-        pread = pread_of_image_read(read_file(log), p.image_read);
+        pread = pread_at(read_file(log), p.at);
         ASSERT_GT(pread, 0) << read_file(log);
     }
     DevsimMount mount(image, "cart.nes");
@@ -108,18 +130,22 @@ TEST_P(CtrlC, StopsTheScriptNotTheProgram) {
     EXPECT_EQ(read_file(mount.work() + "/after.bin"), p.ram_is_new ? new_save : old_save) << r.out;
 }
 
+// The RAM test writes ten bytes, a sector each, over the save at 0x6000;
+// the restore 8 KiB, after the session's own "w 6000 2000".
+const Point kReadingTheRom = {0, 0, 10};
+const Point kInTheRamTestsWindow = {10 * 512, 1, 0};
+const Point kAfterTheRestoresWrite = {0x2000 * 512, 2, 0};
+
 const Press kPresses[] = {
-    // Reads 2 and 3 are the RAM's first bytes, 4 the test's look after its
-    // write, 5 the look after putting them back.
-    {"dump_reading_the_rom", "nes.lua\n0 game.nes", 8, 1, false,
+    {"dump_reading_the_rom", "nes.lua\n0 game.nes", kReadingTheRom, 1, false,
      "Dump stopped. Ctrl-C was pressed.\ngame.nes was not written; the older game.nes is unchanged."},
-    {"dump_while_the_ram_test_holds_the_bytes", "nes.lua\n0 game.nes", 4, 1, false,
+    {"dump_while_the_ram_test_holds_the_bytes", "nes.lua\n0 game.nes", kInTheRamTestsWindow, 1, false,
      "Dump stopped. Ctrl-C was pressed.\ngame.nes was not written; the older game.nes is unchanged."},
-    {"restore_while_writing", "sram.lua\nrestore new.sav 0\ny", 6, 1, true,
+    {"restore_while_writing", "sram.lua\nrestore new.sav 0\ny", kAfterTheRestoresWrite, 1, true,
      "Ctrl-C was pressed.\nThe restore stopped part way; the cartridge now:\n"
      "  battery RAM at 6000 may hold some of each, new.sav's and the older save's"},
     // The second press comes while the script puts the RAM test's bytes back.
-    {"dump_pressed_twice", "nes.lua\n0 game.nes", 4, 2, false, ""},
+    {"dump_pressed_twice", "nes.lua\n0 game.nes", kInTheRamTestsWindow, 2, false, ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Points, CtrlC, ::testing::ValuesIn(kPresses),

@@ -396,7 +396,8 @@ TEST_P(FamicomDump, FoundWithoutAnAnswer) {
         EXPECT_TRUE(first->size() == image.size() && std::equal(first->begin() + 16, first->end(), image.begin() + 16))
             << out;
         databases.add("nes20db.xml", header_entry(image, header_of(c, c.submapper)));
-        out = run_session(*linux_program(), mount, input);
+        // The header differs from the first dump's: y puts it in its place.
+        out = run_session(*linux_program(), mount, input + "y\n");
         submapper = c.submapper;
     }
 
@@ -484,7 +485,8 @@ TEST_P(FamicomWrongAnswer, CaughtBeforeTheDump) {
     const std::string answer = std::string(w.answer) + " game.nes";
 
     const std::string declined = run_session(*linux_program(), mount, dump_command("nes.lua", answer) + "n\n");
-    const std::string out = run_session(*linux_program(), mount, dump_command("nes.lua", answer) + "y\n");
+    // y to the board, then y to putting the dump in place of the older file.
+    const std::string out = run_session(*linux_program(), mount, dump_command("nes.lua", answer) + "y\ny\n");
 
     const std::string question = w.question;
     if (!question.empty()) {
@@ -517,11 +519,11 @@ const WrongAnswer kWrongAnswers[] = {
      7, 0},
     {"vrc6_on_26_answered_vrc6", {"vrc6b", 26, 256, 256, false, false}, "VRC6", "", 26, 0},
     {"hkrom_answered_mmc3", {"hkrom", 4, 256, 128, false, false, 0, false, nullptr, 1, 0, 0x400}, "4", "", 4, 1},
-    {"bandai_159_answered_16", {"b159", 159, 128, 128, true, false, 0, false, nullptr, 0, 0, 0x80, "", 0}, "16",
+    {"bandai_159_answered_16", {"b159", 159, 128, 128, true, false, 0, false, nullptr, 0, 0, 0x80, "", 0x80}, "16",
      "The cartridge behaves as LZ93D50 (24C01) (mapper 159), not as FCG/LZ93D50 (mapper 16) as answered."
      " Dump it as mapper 159? [y/n]",
      159, 0},
-    {"bandai_159_answered_lz93d50", {"b159", 159, 128, 128, true, false, 0, false, nullptr, 0, 0, 0x80, "", 0},
+    {"bandai_159_answered_lz93d50", {"b159", 159, 128, 128, true, false, 0, false, nullptr, 0, 0, 0x80, "", 0x80},
      "LZ93D50", "", 159, 0},
     {"bandai_answered_lz93d50_is_fcg", {"fcg", 16, 128, 128, false, false, 0, false, nullptr, 4}, "LZ93D50",
      "The cartridge behaves as FCG-1/FCG-2 (mapper 16.4), not as LZ93D50 (mapper 16.5) as answered.", 16, 4},

@@ -77,10 +77,11 @@ const char kGone[] = "the device stopped answering";
 const char kNotTaken[] = "The dumper did not take the command: is it write-protected or mounted read-only?\n";
 
 // Finding the board (the MMC1 here) takes the first 55 reads of a dump or
-// backup; the points after it count them.
+// backup; the points after it count them. The RAM test's reads come before
+// its write: a pull between its writes is ram_test_window_test.cpp's.
 const Failure kFailures[] = {
     {"famicom_while_finding_the_board", Cart::mmc1_battery, 10, "nes.lua", "game.nes", "game.nes", true, kGone},
-    {"famicom_during_the_ram_tests", Cart::mmc1_battery, 58, "nes.lua", "1 game.nes", "game.nes", true, kGone},
+    {"famicom_during_the_ram_tests", Cart::mmc1_battery, 57, "nes.lua", "1 game.nes", "game.nes", true, kGone},
     {"famicom_among_the_prg_banks", Cart::mmc1_battery, 75, "nes.lua", "1 game.nes", "game.nes", true, kGone},
     {"famicom_among_the_chr_banks", Cart::mmc1_battery, 100, "nes.lua", "1 game.nes", "game.nes", true, kGone},
     {"famicom_without_an_older_image", Cart::mmc1_battery, 75, "nes.lua", "1 game.nes", "game.nes", false, kGone},

@@ -45,7 +45,9 @@ TEST(ProgressLine, CountsAnEepromsBytes) {
 
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("\rReading the X24C01 EEPROM: 64 of 128 bytes"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\rBacked up  X24C01 EEPROM (128 bytes) to game.sav"), std::string::npos) << r.out;
+    // Wiped before the report, which starts at the line's beginning.
+    EXPECT_NE(r.out.find("\r" + std::string(43, ' ') + "\rBoard "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nBacked up  X24C01 EEPROM (128 bytes) to game.sav"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -22,7 +22,10 @@ struct Window {
     const char* script;
     const char* answer;
     const char* kept;  // the file that keeps bytes left over
-    int last_read;     // the dumper is pulled after 1, 2, ... this many reads
+    // The dumper is pulled after first_read, ... last_read reads: the RAM
+    // tests' reads (and the bank tests' on MMC1) with some before and after.
+    // Finding the board takes the reads before them.
+    int first_read, last_read;
 };
 
 class RamTestWindow : public ::testing::TestWithParam<Window> {};
@@ -36,7 +39,7 @@ TEST_P(RamTestWindow, LeavesTheSaveOrSaysWhereItsBytesAre) {
     std::string save(0x2000, '\0');
     for (size_t i = 0; i < save.size(); ++i) save[i] = static_cast<char>(0x80 + i * 7);
     bool told_once = false;
-    for (int reads = 1; reads <= w.last_read; ++reads) {
+    for (int reads = w.first_read; reads <= w.last_read; ++reads) {
         SCOPED_TRACE("pulled out after " + std::to_string(reads) + " reads");
         DevsimMount mount(devsim_test::make_ines(w.mapper, 128, 0, true), "cart.nes",
                           {"--eject-after", std::to_string(reads)});
@@ -68,10 +71,10 @@ TEST_P(RamTestWindow, LeavesTheSaveOrSaysWhereItsBytesAre) {
 }
 
 const Window kWindows[] = {
-    {"nrom_dump", 0, "nes.lua", "0 game.nes", "game.ram-test-bytes.bin", 7},
-    {"nrom_backup", 0, "sram.lua", "backup game.sav 0", "game.ram-test-bytes.bin", 7},
-    {"mmc1_dump", 1, "nes.lua", "1 game.nes", "game.ram-test-bytes.bin", 14},
-    {"mmc1_backup", 1, "sram.lua", "backup game.sav 1", "game.ram-test-bytes.bin", 14},
+    {"nrom_dump", 0, "nes.lua", "0 game.nes", "game.ram-test-bytes.bin", 71, 76},
+    {"nrom_backup", 0, "sram.lua", "backup game.sav 0", "game.ram-test-bytes.bin", 71, 76},
+    {"mmc1_dump", 1, "nes.lua", "1 game.nes", "game.ram-test-bytes.bin", 17, 37},
+    {"mmc1_backup", 1, "sram.lua", "backup game.sav 1", "game.ram-test-bytes.bin", 17, 34},
 };
 
 INSTANTIATE_TEST_SUITE_P(Boards, RamTestWindow, ::testing::ValuesIn(kWindows),

@@ -322,8 +322,9 @@ class EepromOfTheOtherKind : public ::testing::TestWithParam<EepromMismatch> {};
 
 // Each chip takes the other's traffic as writes (0xA0 is an X24C01 write at
 // 0x50; X24C01 address bytes reach a 24C02 as device bytes). Named as the
-// other chip, in a backup, a restore and a dump, the board is refused and
-// the EEPROM holds the same bytes, compared whole.
+// other chip, in a backup, a restore and a dump, the board is caught by
+// read traffic alone and, declined, the EEPROM holds the same bytes,
+// compared whole.
 TEST_P(EepromOfTheOtherKind, IsRefusedAndLeftByteForByte) {
     REQUIRE_FUSE();
     const EepromMismatch& e = GetParam();
@@ -337,11 +338,13 @@ TEST_P(EepromOfTheOtherKind, IsRefusedAndLeftByteForByte) {
     const std::string right = std::string(" ") + e.right;
     const std::string wrong = std::string(" ") + e.wrong;
 
+    // Each wrong answer is caught by the board's probes, which ask whether
+    // to go on as the board found: n.
     const std::string out = run_session(*linux_program(), mount,
                                         restore_command("in.sav" + right) +
-                                            dump_command("sram.lua", "backup wrong.sav" + wrong) +
-                                            dump_command("sram.lua", "restore other.sav" + wrong) +
-                                            dump_command("nes.lua", std::string(e.wrong) + " game.nes") +
+                                            dump_command("sram.lua", "backup wrong.sav" + wrong) + "n\n" +
+                                            dump_command("sram.lua", "restore other.sav" + wrong) + "n\n" +
+                                            dump_command("nes.lua", std::string(e.wrong) + " game.nes") + "n\n" +
                                             dump_command("sram.lua", "backup out.sav" + right));
 
     EXPECT_NE(out.find(e.message), std::string::npos) << out;
@@ -352,13 +355,10 @@ TEST_P(EepromOfTheOtherKind, IsRefusedAndLeftByteForByte) {
 }
 
 const EepromMismatch kEepromMismatches[] = {
-    {"x24c01_named_24c02", 159, 0x80, "159", "LZ93D50",
-     "The EEPROM that answers is an X24C01 (mapper 159), not a 24C02 (mapper 16, LZ93D50): answer 159 for this"
-     " board. Nothing was written to it."},
-    {"x24c01_named_16", 159, 0x80, "159", "16", "answer 159 for this board"},
-    {"24c02_named_x24c01", 16, 0x100, "LZ93D50", "159",
-     "The EEPROM that answers is a 24C02 (mapper 16, LZ93D50), not an X24C01 (mapper 159): answer LZ93D50 for"
-     " this board. Nothing was written to it."},
+    {"x24c01_named_16", 159, 0x80, "159", "16",
+     "The cartridge behaves as LZ93D50 (24C01) (mapper 159), not as FCG/LZ93D50 (mapper 16) as answered."},
+    {"24c02_named_x24c01", 16, 0x100, "16", "159",
+     "The cartridge behaves as FCG/LZ93D50 (mapper 16), not as LZ93D50 (24C01) (mapper 159) as answered."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Chips, EepromOfTheOtherKind, ::testing::ValuesIn(kEepromMismatches),

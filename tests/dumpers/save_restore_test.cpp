@@ -93,7 +93,10 @@ struct Board {
     const char* answer;
     size_t save;
     std::vector<std::string> parts;  // as the message names them, in order
-    int first_read, last_read;       // pulled out after this many reads, each in turn
+    // Pulled out after this many reads, each in turn: the restore's writes
+    // and read-backs, with a read before and after (finding the board and
+    // reading the save for its copy take the reads before them).
+    int first_read, last_read;
 };
 
 class RestoreStoppedPartWay : public ::testing::TestWithParam<Board> {};
@@ -150,11 +153,11 @@ devsim_test::Nes2Extras sxrom() {
 
 const Board kBoards[] = {
     {"sxrom", devsim_test::make_nes2(1, 512, 0, sxrom()), "SXROM", 0x8000,
-     {"RAM bank 0", "RAM bank 1", "RAM bank 2", "RAM bank 3"}, 19, 26},
-    {"nrom_8k", devsim_test::make_ines(0, 32, 8, true), "0", 0x2000, {"battery RAM at 6000"}, 3, 9},
+     {"RAM bank 0", "RAM bank 1", "RAM bank 2", "RAM bank 3"}, 36, 41},
+    {"nrom_8k", devsim_test::make_ines(0, 32, 8, true), "0", 0x2000, {"battery RAM at 6000"}, 157, 159},
     // Its pages being written: the read of the chip for the copy takes a
     // thousand reads, a bit each.
-    {"x24c01", devsim_test::make_ines(159, 128, 128, true), "159", 0x80, {"X24C01 EEPROM"}, 1045, 1045},
+    {"x24c01", devsim_test::make_ines(159, 128, 128, true), "159", 0x80, {"X24C01 EEPROM"}, 1090, 1090},
 };
 
 INSTANTIATE_TEST_SUITE_P(Boards, RestoreStoppedPartWay, ::testing::ValuesIn(kBoards),

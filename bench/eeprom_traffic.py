@@ -47,7 +47,7 @@ class Chip:
         return header + bytes((i * 7 + (i >> 10)) & 0xFF for i in range((prg_kib + chr_kib) * 1024))
 
 
-CHIPS = [Chip("24C02 (mapper 16)", 16, "LZ93D50", 256), Chip("X24C01 (mapper 159)", 159, "159", 128)]
+CHIPS = [Chip("24C02 (mapper 16)", 16, "16", 256), Chip("X24C01 (mapper 159)", 159, "159", 128)]
 
 
 def parse_args():

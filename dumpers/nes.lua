@@ -11,6 +11,8 @@ local file = require "dump_file"
 local console = require "dump_console"
 local known = require "dump_known"
 local ram = require "dump_ram"
+local extra = require "dump_more_prg"
+local read = require "dump_read"
 local identify = require "dump_identify"
 
 local DEFAULT_FILE = "cart.nes"
@@ -27,6 +29,19 @@ local function names_in(words)
         if not OPTIONS[word:lower()] then names[#names + 1] = word end
     end
     return names
+end
+
+-- A board whose number or bank order only NES 2.0 knows has its old form
+-- for the old header; nil when it has none.
+local function old_form(entry)
+    if entry.ines1 then return entry.ines1 end
+    if entry.number <= 255 then return entry end
+    return nil
+end
+
+local function no_old_form(entry)
+    return string.format("Mapper %d has no number the old iNES header can hold: answer without ines1.",
+        entry.number)
 end
 
 local function parse(words)
@@ -60,12 +75,19 @@ local function parse(words)
             return nil, 'What is "' .. word .. '"? Nothing was dumped.'
         end
     end
+    if answer.ines1 and answer.entry and not old_form(answer.entry) then
+        return nil, no_old_form(answer.entry) .. " Nothing was dumped."
+    end
     return answer
 end
 
 local function dump(answer)
     local clock = console.clock()
     local entry, board_row, found = identify.settle(famicom, answer, "Dump it", "Nothing was dumped")
+    if answer.ines1 then
+        if not old_form(entry) then read.stop(no_old_form(entry) .. " Nothing was dumped.") end
+        entry = old_form(entry)
+    end
     local name, board = answer.file, famicom.board(entry)
     ram.keep_beside(name)
 
@@ -124,6 +146,10 @@ local function dump(answer)
     local prg, prg_banks = banks.read(board.prg, prg_progress, once)
     prg_kib = prg_banks * board.prg.size / 1024
     show()
+    local parts = extra.read(board, prg, function(base)
+        return function(bytes) prg_progress(base + bytes) end
+    end, once)
+    prg_kib = #prg * board.prg.size / 1024
     local chr = {}
     if chr_is_rom then
         local chr_banks
@@ -147,7 +173,7 @@ local function dump(answer)
         else
             doing, prg_kib, chr_kib = "Comparing", 0, 0
             show()
-            banks.confirm(board.prg, prg, prg_progress)
+            extra.confirm(board, prg, parts, prg_progress)
             banks.confirm(board.chr, chr, chr_progress)
             prg_crc, chr_crc = sums()
             reads = "twice, compared: the databases do not know this ROM"
@@ -165,6 +191,7 @@ local function dump(answer)
         prg_ram = has_prg_ram and board.ram_size or (board.battery and board.ram and board.ram.chip and
             board.ram.chip.size) or 0,
         battery = has_prg_ram or board.entry.flash == true or board.battery ~= nil,
+        fixed = board.entry.header,
     })
     console.progress(string.format("Writing %s", name))
     texts[1] = head
@@ -190,13 +217,16 @@ local function dump(answer)
         "%sat %04X, battery bit set; its first ten bytes were put back", banked, ram_at) or "none" }
     if board.entry.flash then rows[#rows + 1] = { "PRG flash", "saves go to the PRG ROM itself: battery bit set" } end
     if board.battery then rows[#rows + 1] = { "EEPROM", board.battery } end
+    if #parts > 0 then rows[#rows + 1] = { "PRG parts", extra.describe(board, parts) } end
     rows[#rows + 1] = { "Board", board_row }
     rows[#rows + 1] = { "Probing", found.traffic }
     local candidates = identify.candidates_row(found, entry)
     if candidates then rows[#rows + 1] = candidates end
     for _, row in ipairs(board.report) do rows[#rows + 1] = row end
     rows[#rows + 1] = { "ROM CRC-32", crc32.hex(rom_crc) .. " (PRG and CHR, without the header)" }
-    rows[#rows + 1] = { "Mirroring", known.mirroring_text(fields) }
+    -- The header's mirroring bit means nothing to a mapper that sets it.
+    local by_mapper = board.entry.mirroring == "mapper" and fields.mapper == board.number
+    rows[#rows + 1] = { "Mirroring", by_mapper and "set by the mapper" or known.mirroring_text(fields) }
     for _, row in ipairs(header_rows) do rows[#rows + 1] = row end
     rows[#rows + 1] = { "File", string.format("%s, %d bytes", name, size) }
     if reads then rows[#rows + 1] = { "Reads", reads } end

@@ -98,6 +98,48 @@ local function check_header(set, head, rom_crc, rom_size, has_trainer, misc)
         expected
 end
 
+-- Taito's X1-017 was long taken to wire its PRG banks in another order
+-- (mapper 82); its mask ROM's A13-A16 are the 82 bank number's bits turned
+-- round (mapper 552). The same turn takes an image either way: 128 KiB,
+-- 8 KiB banks.
+local X1_017_PRG, X1_017_BANK = 0x20000, 0x2000
+
+local function x1_017_reordered(prg)
+    local banks = {}
+    for bank = 0, 15 do
+        local turned = 0
+        for bit = 0, 3 do
+            if math.floor(bank / 2 ^ bit) % 2 == 1 then turned = turned + 2 ^ (3 - bit) end
+        end
+        banks[#banks + 1] = prg:sub(turned * X1_017_BANK + 1, (turned + 1) * X1_017_BANK)
+    end
+    return table.concat(banks)
+end
+
+-- Whether the databases know a ROM of this CRC-32 (a number) and size.
+local function known_rom(set, crc, size)
+    return databases.verify(set, { databases.key(crc32.hex(crc), size) }, { "dumps", "header" }) ~= nil or
+        databases.header_entry_for_rom(set, crc32.hex(crc), size) ~= nil
+end
+
+-- A mapper 82 image whose PRG the databases know in the chip's order: the
+-- ROM in that order, and the header to go with it, or nil.
+local function as_552(set, fields, rom)
+    if fields.mapper ~= 82 or fields.prg_size ~= X1_017_PRG or fields.trainer then return nil end
+    local turned = x1_017_reordered(rom:sub(1, X1_017_PRG)) .. rom:sub(X1_017_PRG + 1)
+    local crc = bytes_crc.of(turned)
+    if not known_rom(set, crc, #turned) then return nil end
+    local entry = databases.header_entry_for_rom(set, crc32.hex(crc), #turned)
+    local want = entry and header.from_entry(entry)
+    if not want then
+        want = {}
+        for key, value in pairs(fields) do want[key] = value end
+        want.mapper, want.submapper = 552, 0
+    end
+    want.trainer, want.misc_roms = false, 0
+    return turned, crc, header.nes2(want)
+end
+
 local function check_nes(name, bytes, set, rows)
     local fields = header.read(hex_of(bytes:sub(1, HEADER)))
     if not fields then
@@ -112,7 +154,13 @@ local function check_nes(name, bytes, set, rows)
         (fields.trainer and " and the trainer)" or ")") }
     rows[#rows + 1] = { "ROM size", string.format("%d bytes", #rom) }
     local corrected
-    if databases.has(set, "header") then
+    local turned, turned_crc, turned_header = nil, nil, nil
+    if not known_rom(set, rom_crc, #rom) then turned, turned_crc, turned_header = as_552(set, fields, rom) end
+    if turned then
+        rows[#rows + 1] = { "Bank order", string.format("mapper 82's; the databases know the ROM in the chip's" ..
+            " order, mapper 552 (CRC-32 %s)", crc32.hex(turned_crc)) }
+        rom, rom_crc, corrected = turned, turned_crc, turned_header
+    elseif databases.has(set, "header") then
         local header_rows
         header_rows, corrected = check_header(set, bytes:sub(1, HEADER), rom_crc, #rom, fields.trainer,
             #rom > fields.prg_size + fields.chr_size)
@@ -121,7 +169,7 @@ local function check_nes(name, bytes, set, rows)
     report(rows)
     -- Lists of headered images took their CRC-32 over the header and the
     -- ROM; an image with a trainer is not one of them.
-    local head = not fields.trainer and hex_of(bytes:sub(1, HEADER)) or nil
+    local head = not fields.trainer and not turned and hex_of(bytes:sub(1, HEADER)) or nil
     local verdict = known.verdict(set, rom_crc, #rom, true, head)
     if verdict then print(verdict) end
     if not corrected then return end
@@ -131,9 +179,10 @@ local function check_nes(name, bytes, set, rows)
         print(copy .. " was not written.")
         return
     end
-    local ok, why = read.catch(function() file.replace_bytes(copy, read.bytes(corrected) .. bytes:sub(HEADER + 1)) end)
+    local body = turned or bytes:sub(HEADER + 1)
+    local ok, why = read.catch(function() file.replace_bytes(copy, read.bytes(corrected) .. body) end)
     if ok then
-        print(string.format("Wrote %s, %d bytes; %s is as it was.", copy, #bytes, name))
+        print(string.format("Wrote %s, %d bytes; %s is as it was.", copy, HEADER + #body, name))
     else
         print(string.format("%s was not written: %s", copy, why))
     end

@@ -32,6 +32,11 @@
 --              drives the data bus during the write as well, and the latch
 --              gets the AND of both, so the value is written where the ROM
 --              holds it (or a byte with all its bits).
+--     fits(byte, value)  with latch, on boards whose bus conflicts are not
+--              a plain AND: whether the ROM's byte lets value through
+--     outer(bank)  with latch: the writes to a register beside the latch
+--              (an outer bank), made after the latch's write, so that the
+--              latch is written through the ROM the last read saw
 --     conflicts  with latch: the ROM the write sees, { at, length, what };
 --              switched = true when it is the 32 KiB PRG bank the latch
 --              itself switches (PRG: the one being left; CHR: the one the
@@ -68,6 +73,17 @@
 --              board.submapper, and board.battery to a report line when a
 --              save memory other than RAM answers (the header's battery bit)
 --   report     rows the dump report gains, filled in by the board's code
+--   mirroring  "mapper" for boards whose mapper sets the nametables: the
+--              report says so instead of the soldered h or v
+--   more_prg   a list of further PRG memories (the same form as prg), each
+--              a ROM chip or outer bank the board reaches besides prg,
+--              named by name ("expansion ROM", "chip 3"); the dump reads
+--              each that shows a ROM of its own and puts it after the PRG
+--   ines1      the board to dump with when the old iNES header is asked
+--              for and the board's number or bank order is NES 2.0's only
+--   also       further mapper numbers that pick the board (82 for 552)
+--   header     header fields the board always has: work_ram (PRG RAM
+--              without battery), chr_ram, chr_nvram (bytes)
 --   probe      how identification recognises the board (see dump_identify):
 --              { order, chr, test(p, facts) }
 --   trial(value, where, state)  for boards whose one register takes any
@@ -78,6 +94,12 @@
 --   alike      boards identification cannot tell from this one, by name
 --   family     a chip's name shared by its wirings: an answer naming one
 --              accepts the wiring the probes find
+--   not_probed  why the probes may not touch the board (their writes
+--              would lock a register until the power goes): answered, it
+--              is dumped as answered without probing
+--   found_as   mapper numbers of the boards the probes take this one for
+--              (the same chip or latch, wired further): an answer naming
+--              this board stands when they find one of those
 -- A register run is sent only when the register does not hold it already;
 -- after a read that failed or two reads that disagree, everything is sent
 -- afresh.
@@ -90,7 +112,7 @@ local famicom = {}
 local FAMILIES = {
     "famicom.discrete", "famicom.nintendo", "famicom.tengen", "famicom.namco", "famicom.camerica", "famicom.ave",
     "famicom.homebrew", "famicom.konami", "famicom.sunsoft", "famicom.bandai", "famicom.jaleco", "famicom.taito",
-    "famicom.irem",
+    "famicom.irem", "famicom.sachen", "famicom.txc", "famicom.ntdec", "famicom.unlicensed",
 }
 
 -- Every board in the families' order, and the first of each number.
@@ -114,6 +136,7 @@ for _, entry in ipairs(famicom.list) do
     for _, names in ipairs({ entry.boards or {}, entry.chips or {} }) do
         for _, name in ipairs(names) do by_name[key(name)] = by_name[key(name)] or entry end
     end
+    for _, number in ipairs(entry.also or {}) do famicom.boards[number] = famicom.boards[number] or entry end
 end
 
 -- The board an answer names: a mapper number, a board name as printed on
@@ -167,13 +190,14 @@ end
 
 -- Writes value to the latch at a byte of the ROM that lets it through.
 -- rom() gives the bytes the CPU sees at base now.
-local function conflict_free_write(board, base, rom, value)
+local function conflict_free_write(board, base, rom, value, fits)
     if device.held("latch") == value then return end
     local bytes = rom()
     local at = bytes:find(string.char(value), 1, true)
+    fits = fits or function(byte) return fd_AND(byte, value) == value end
     if not at then
         for i = 1, #bytes do
-            if fd_AND(bytes:byte(i), value) == value then
+            if fits(bytes:byte(i), value) then
                 at = i
                 break
             end
@@ -235,7 +259,10 @@ local function latch_parts(board, which, layout)
     else
         rom = fixed_rom(what, at, length)
     end
-    parts.select = function(bank) conflict_free_write(board, at, rom, layout.latch(bank, board.held)) end
+    parts.select = function(bank)
+        conflict_free_write(board, at, rom, layout.latch(bank, board.held), layout.fits)
+        if layout.outer then layout.outer(bank) end
+    end
     return parts
 end
 
@@ -252,7 +279,8 @@ local function memory(board, which, layout)
     end
     local select = parts.select
     return {
-        name = which == "prg" and "PRG ROM" or "CHR ROM",
+        name = layout.name and ("PRG ROM, " .. layout.name) or (which == "prg" and "PRG ROM" or "CHR ROM"),
+        part = layout.name,
         size = layout.size, banks = layout.banks, least = layout.least or 1, check = layout.check,
         seen = parts.seen, known = parts.known, finish = parts.finish,
         select = function(bank)
@@ -322,6 +350,8 @@ function famicom.board(entry)
     }
     board.prg = memory(board, "prg", entry.prg)
     board.chr = memory(board, "chr", entry.chr)
+    board.more_prg = {}
+    for i, layout in ipairs(entry.more_prg or {}) do board.more_prg[i] = memory(board, "prg", layout) end
     if entry.ram then
         board.ram_on, board.ram_off = ram.on, ram.off
         if ram.bank then

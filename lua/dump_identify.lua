@@ -93,8 +93,20 @@ end
 -- one the probes cannot tell from it, or the same mapper number answered as
 -- a bare number (the board found is its variant). A cartridge on which
 -- nothing switched contradicts no answer.
+-- Whether the probes found a board an answer's entry is taken for (its
+-- found_as: boards built on the same chip or latch, which the probes do
+-- not tell from it): the answer then stands.
+local function taken_for(found, answered)
+    for _, number in ipairs(answered.found_as or {}) do
+        for _, entry in ipairs(found.alike) do
+            if entry.number == number then return true end
+        end
+    end
+    return false
+end
+
 function identify.agrees(found, answered, by_number)
-    if found.none then return true end
+    if found.none or taken_for(found, answered) then return true end
     for _, entry in ipairs(found.alike) do
         if entry == answered then return true end
         if by_number and entry.number == answered.number then return true end
@@ -108,7 +120,7 @@ end
 -- variant of a bare number, the wiring of a chip name).
 function identify.chosen(found, answered, by_number)
     if not answered then return found.entry end
-    if found.none then return answered end
+    if found.none or taken_for(found, answered) then return answered end
     for _, entry in ipairs(found.alike) do
         if entry == answered then return answered end
     end
@@ -128,6 +140,13 @@ end
 -- with nothing ("Nothing was dumped").
 -- Returns the board entry, the report's Board row and what was found.
 function identify.settle(famicom, answer, doing, nothing)
+    -- A board the probes' writes would lock (an outer bank register that
+    -- takes one write until the power goes) is taken as answered.
+    if answer.entry and answer.entry.not_probed then
+        local found = { entry = answer.entry, alike = { answer.entry }, none = true, traffic = "none" }
+        return answer.entry, string.format("%s, as answered (not probed: %s)", identify.describe(answer.entry),
+            answer.entry.not_probed), found
+    end
     local found = identify.run(famicom)
     local entry = identify.chosen(found, answer.entry, answer.by_number)
     local how = "found by probing"

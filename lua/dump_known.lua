@@ -86,7 +86,8 @@ end
 -- submapper (the board's), vertical, prg_crc, prg_size, chr_crc, chr_size
 -- (0 for CHR RAM), prg_ram (bytes of PRG RAM found, 0 for none), battery
 -- (saves kept: RAM found, or flash the game writes), ines1 (the old form
--- asked for). Returns the header's hex text, its fields, the report rows about it,
+-- asked for), fixed (the board's header fields, see dump_famicom).
+-- Returns the header's hex text, its fields, the report rows about it,
 -- and a line to print when the database overrules the mapper answer.
 function known.nes_header(set, dump)
     local fields = {
@@ -100,6 +101,12 @@ function known.nes_header(set, dump)
         mirroring = dump.vertical and 1 or 0,
         battery = dump.battery,
     }
+    -- What the board always carries beside what the dump finds: RAM
+    -- without a battery, CHR RAM larger than 8 KiB or kept by a battery.
+    local fixed = dump.fixed or {}
+    fields.prg_ram = fixed.work_ram or 0
+    if fixed.chr_ram then fields.chr_ram = fixed.chr_ram end
+    fields.chr_nvram = fixed.chr_nvram or 0
     local rows, note = {}, nil
     local entry = usable_header_entry(set, dump.prg_crc, dump.prg_size, dump.chr_crc, dump.chr_size, true)
     if entry then

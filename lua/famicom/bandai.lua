@@ -10,6 +10,16 @@
 --   70  a latch with bus conflicts: bits 4-7 the 16 KiB PRG bank, bits 0-3
 --       the 8 KiB CHR bank.
 --   152 the same with three PRG bits; bit 7 is the one-screen page.
+--   157 Datach: registers as the LZ93D50's at 0x8000, CHR RAM. The game
+--       cartridge may carry an X24C01 EEPROM of its own, clocked through
+--       registers 0-3 (see famicom_eeprom); the Datach unit's 24C02 and
+--       barcode reader are the unit's, not the cartridge's.
+--   188 Karaoke Studio: a latch with bus conflicts, bits 0-3 the 16 KiB
+--       PRG bank at 0x8000, bit 4 set for the cartridge's own ROM and clear
+--       for the expansion cartridge's; the last bank of its own ROM is
+--       fixed at 0xC000.
+--   96  Oeka Kids: a latch with bus conflicts, bits 0-1 the 32 KiB PRG
+--       bank; 32 KiB of CHR RAM, banked by the PPU's nametable reads.
 
 local device = require "dump_device"
 local read = require "dump_read"
@@ -103,7 +113,7 @@ local function bandai_board(number, submapper, base, name, names, chr_banks, chi
     end
     local probes = { [4] = { order = 40, chr = "rom", test = fcg_probe }, [5] = { order = 110, test = lz93d50_probe } }
     return {
-        number = number, submapper = submapper, name = name, maker = "Bandai", chips = names,
+        number = number, submapper = submapper, name = name, maker = "Bandai", chips = names, mirroring = "mapper",
         family = (number == 159 or submapper == 5) and "LZ93D50" or nil,
         probe = number == 16 and probes[submapper] or nil,
         prg = {
@@ -122,6 +132,18 @@ local function bandai_board(number, submapper, base, name, names, chr_banks, chi
         ram = chip and { chip = eeprom.chip(chip) } or nil,
     }
 end
+
+-- Karaoke Studio: bit 4 of the latch picks the cartridge's own ROM.
+local OWN_ROM = 0x10
+local karaoke_prg = latch.fixed_last(0x1F, function(bank) return OWN_ROM + bank end, 16)
+karaoke_prg.name = "own ROM"
+local karaoke_expansion = {
+    name = "expansion ROM", window = 0x8000, size = 0x4000, banks = 16,
+    latch = function(bank, held) return latch.place(held, 0x1F, bank) end,
+    conflicts = { at = 0xC000, length = 0x4000, what = "PRG ROM fixed bank (16 KiB at C000)" },
+}
+
+local DATACH_EEPROM = "X24C01 (cartridge)"
 
 local b70_prg, b70_chr = latch.fixed_last(0xF0, latch.shift(4), 16, 0x0F, latch.shift(0), 16)
 local b152_prg, b152_chr = latch.fixed_last(0x70, latch.shift(4), 8, 0x0F, latch.shift(0), 16)
@@ -146,9 +168,36 @@ return {
             off = function() device.set("bandai ram", 0x800D, { 0x00 }) end,
         },
     },
-    bandai_board(159, 0, 0x8000, "LZ93D50 (24C01)", { "LZ93D50 24C01", "X24C01" }, 16, "X24C01"),
+    bandai_board(159, 0, 0x8000, "LZ93D50 (24C01)", { "LZ93D50 24C01", "X24C01" }, 32, "X24C01"),
     { number = 70, name = "Bandai 74161", maker = "Bandai", prg = b70_prg, chr = b70_chr,
         trial = latch.banks(function(v) return { p = math.floor(v / 16), c = v % 16 } end) },
-    { number = 152, name = "Bandai 74161 (one-screen)", maker = "Bandai", prg = b152_prg, chr = b152_chr,
+    { number = 152, name = "Bandai 74161 (one-screen)", maker = "Bandai", mirroring = "mapper",
+        prg = b152_prg, chr = b152_chr,
         trial = latch.banks(function(v) return { p = math.floor(v / 16) % 8, c = v % 16 } end) },
+    {
+        number = 157, name = "Datach", maker = "Bandai", chips = { "Datach" }, mirroring = "mapper",
+        found_as = { 153, 16 },
+        prg = {
+            window = 0x8000, size = 0x4000, banks = 16, least = 2,
+            select = function(bank) device.set("bandai prg", 0x8008, { bank }) end,
+        },
+        chr = latch.FIXED_CHR,
+        before = function(board) find_eeprom(board, DATACH_EEPROM) end,
+        ram = { chip = eeprom.chip(DATACH_EEPROM) },
+    },
+    {
+        number = 188, name = "Karaoke Studio", maker = "Bandai", chips = { "M60001" }, mirroring = "mapper",
+        found_as = { 2, 93 },
+        prg = karaoke_prg, chr = latch.FIXED_CHR, more_prg = { karaoke_expansion },
+    },
+    {
+        number = 96, name = "Oeka Kids", maker = "Bandai", found_as = { 7, 34 },
+        prg = {
+            window = 0x8000, size = 0x8000, banks = 4, check = 1,
+            latch = function(bank, held) return latch.place(held, 0x03, bank) end,
+            conflicts = { at = 0x8000, length = 0x8000, switched = true, what = "PRG ROM at 8000" },
+        },
+        chr = latch.FIXED_CHR,
+        header = { chr_ram = 0x8000 },
+    },
 }

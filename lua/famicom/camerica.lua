@@ -44,6 +44,7 @@ return {
     { number = 71, name = "BF9093", maker = "Camerica", chips = { "BF9093" }, prg = bf9093_prg(), chr = FIXED_CHR,
         trial = latch.only("hi", "p", 16), refine = bf9093_refine },
     { number = 71, submapper = 1, name = "BF9097 (Fire Hawk)", maker = "Camerica", chips = { "BF9097" },
+        mirroring = "mapper",
         boards = { "Fire Hawk" }, prg = bf9093_prg(), chr = FIXED_CHR },
     { number = 232, name = "BF9096 (Quattro)", maker = "Camerica", chips = { "BF9096" }, boards = { "Quattro" }, trial = quattro_trial,
         prg = {

@@ -4,6 +4,7 @@
 
 local latch = require "famicom.latch"
 local read = require "dump_read"
+local latch = require "famicom.latch"
 
 -- dump_famicom loads this module while it loads itself: its functions are
 -- reached when a dump runs, not before.
@@ -15,7 +16,7 @@ local FIXED_PRG = { window = 0x8000, size = 0x4000, banks = 2, stride = 0x4000 }
 local FIXED_CHR = { window = 0x0000, size = 0x2000, banks = 1 }
 local WHOLE_PRG = { at = 0x8000, length = 0x8000, what = "PRG ROM (32 KiB at 8000)" }
 -- The 32 KiB bank the latch itself switches (see dump_famicom).
-local SWITCHED_PRG = { at = 0x8000, length = 0x8000, switched = true, what = "PRG ROM at 8000" }
+local SWITCHED_PRG = latch.SWITCHED_PRG
 local LAST_16K = { at = 0xC000, length = 0x4000, own = true, what = "PRG ROM fixed bank (16 KiB at C000)" }
 
 local function same(bank) return bank end
@@ -26,25 +27,11 @@ local function fixed_last(value, banks)
     return { window = 0x8000, size = 0x4000, banks = banks, least = 2, latch = value, conflicts = LAST_16K }
 end
 
--- Boards whose one latch holds a 32 KiB PRG bank and an 8 KiB CHR bank: a
--- switch of one keeps the other's bits as they are, so the PRG bank the
--- CPU sees does not move while CHR is read.
-local function prg_and_chr(prg_bits, prg_shift, prg_banks, chr_bits, chr_shift, chr_banks)
-    local function place(held, bits, shift, bank)
-        local keep = (held or 0) - fd_AND(held or 0, bits * 2 ^ shift)
-        return keep + bank * 2 ^ shift
-    end
-    return {
-        window = 0x8000, size = 0x8000, banks = prg_banks, check = 1, conflicts = SWITCHED_PRG,
-        latch = function(bank, held) return place(held, prg_bits, prg_shift, bank) end,
-    }, {
-        window = 0x0000, size = 0x2000, banks = chr_banks, conflicts = SWITCHED_PRG,
-        latch = function(bank, held) return place(held, chr_bits, chr_shift, bank) end,
-    }
-end
-
-local color_dreams_prg, color_dreams_chr = prg_and_chr(0x03, 0, 4, 0x0F, 4, 16)
-local gnrom_prg, gnrom_chr = prg_and_chr(0x03, 4, 4, 0x03, 0, 4)
+-- One latch for a 32 KiB PRG bank and an 8 KiB CHR bank: a switch of one
+-- keeps the other's bits as they are, so the PRG bank the CPU sees does not
+-- move while CHR is read.
+local color_dreams_prg, color_dreams_chr = latch.switched(0x03, latch.shift(0), 4, 0xF0, latch.shift(4), 16)
+local gnrom_prg, gnrom_chr = latch.switched(0x30, latch.shift(4), 4, 0x03, latch.shift(0), 4)
 
 -- Mapper 185: CNROM whose CHR ROM answers only while the latch holds the
 -- one value its chip was made for; any other value leaves the PPU bus
@@ -323,7 +310,8 @@ return {
     -- The latch picks the 32 KiB PRG bank, so the only ROM to write through
     -- is the bank being switched away from: whatever the last read saw there.
     {
-        number = 7, name = "AxROM", maker = "Nintendo", boards = { "AMROM", "ANROM", "AN1ROM", "AOROM" },
+        number = 7, name = "AxROM", maker = "Nintendo", mirroring = "mapper",
+        boards = { "AMROM", "ANROM", "AN1ROM", "AOROM" },
         prg = { window = 0x8000, size = 0x8000, banks = 8, latch = same, conflicts = SWITCHED_PRG },
         chr = FIXED_CHR, trial = latch.banks(function(v) return { p = v % 8, q = v % 8 } end),
     },

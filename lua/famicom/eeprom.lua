@@ -6,6 +6,10 @@
 --       then the word address; pages of 8 bytes.
 --   X24C01 (mapper 159): 128 bytes; the first byte is the word address
 --       shifted left with the read bit; pages of 4 bytes.
+--   X24C01 on a Datach game cartridge (mapper 157): the same chip with its
+--       own clock line, bit 3 of registers 0-3 (0x8000-0x8003); register
+--       0xD's clock drives the Datach unit's own 24C02 and stays low, so
+--       that chip sees no clock while the cartridge's is spoken to.
 -- Register 0xD answers wherever the address's low four bits are 0xD, so a
 -- run of register values 16 bytes apart from 0x800D is one command; the
 -- bytes between go to the other registers as 0, and everything is sent
@@ -33,10 +37,30 @@ local function add(list, values)
     for _, v in ipairs(values) do list[#list + 1] = v end
 end
 
+-- Whether the EEPROM spoken to now takes its clock from registers 0-3.
+local clock_outside = false
+
+-- One step on those boards: the clock in registers 0-3, then SDA and the
+-- direction in register 0xD, 16 bytes (the registers once over) per step.
+local function send_outside(values)
+    for first = 1, #values, PER_RUN do
+        local text = {}
+        for i = first, math.min(first + PER_RUN - 1, #values) do
+            local value = values[i]
+            local clock = fd_AND(value, SCL) ~= 0 and "08" or "00"
+            if i > first then text[#text + 1] = "0000" end
+            text[#text + 1] = string.rep(clock, 4) .. string.rep("00", 9)
+            text[#text + 1] = string.format("%02X", value - fd_AND(value, SCL))
+        end
+        device.write(0x8000, table.concat(text))
+    end
+end
+
 local function send(values)
     local all = pending
     pending = {}
     add(all, values)
+    if clock_outside then return send_outside(all) end
     for first = 1, #all, PER_RUN do
         local text = {}
         for i = first, math.min(first + PER_RUN - 1, #all) do
@@ -161,12 +185,17 @@ local function released_after_read()
 end
 
 local PROBES = { { byte = 0x01, chip = "X24C01" }, { byte = 0xA1, chip = "24C02" } }
+-- On its own clock line only the Datach cartridge's X24C01 can answer.
+local CARTRIDGE_PROBES = { { byte = 0x01, chip = "X24C01 (cartridge)" } }
 
-function eeprom.identify()
+-- "24C02", "X24C01", or nil when neither answers; on_cartridge: the clock
+-- of a Datach game cartridge's EEPROM, "X24C01 (cartridge)" or nil.
+function eeprom.identify(on_cartridge)
     local list = {}
     local found
     looking = true
-    for _, probe in ipairs(PROBES) do
+    clock_outside = on_cartridge == true
+    for _, probe in ipairs(on_cartridge and CARTRIDGE_PROBES or PROBES) do
         start(list)
         if acknowledged(list, probe.byte) then
             found = released_after_read() and probe.chip or nil
@@ -184,6 +213,12 @@ end
 -- Each chip's way of pointing at an address: true when it acknowledged.
 -- For writing, what follows the acknowledge (the 24C02's word address)
 -- waits in pending for the page's run.
+local function x24c01_open(address, reading)
+    local list = {}
+    start(list)
+    return acknowledged(list, address * 2 + (reading and 1 or 0))
+end
+
 local CHIPS = {
     ["24C02"] = {
         size = 256, page = 8, described = "a 24C02 (mapper 16, LZ93D50)", answer = "LZ93D50",
@@ -201,13 +236,10 @@ local CHIPS = {
             return acknowledged(list, 0xA1)
         end,
     },
-    X24C01 = {
-        size = 128, page = 4, described = "an X24C01 (mapper 159)", answer = "159",
-        open = function(address, reading)
-            local list = {}
-            start(list)
-            return acknowledged(list, address * 2 + (reading and 1 or 0))
-        end,
+    X24C01 = { size = 128, page = 4, described = "an X24C01 (mapper 159)", answer = "159", open = x24c01_open },
+    ["X24C01 (cartridge)"] = {
+        size = 128, page = 4, open = x24c01_open, outside = true,
+        missing = "Datach games keep their saves in the Datach unit's own EEPROM; only Battle Rush has one of its own",
     },
 }
 
@@ -225,18 +257,19 @@ end
 
 local function no_eeprom(name)
     device.forget()
-    read.stop(string.format("No %s EEPROM answers (Bandai LZ93D50 boards keep their saves in one).", name))
+    read.stop(string.format("No %s EEPROM answers (%s).", name, CHIPS[name].missing or
+        "Bandai LZ93D50 boards keep their saves in one"))
 end
 
 -- Whether the EEPROM that answers is the one named.
 function eeprom.answers(name)
-    return eeprom.identify() == name
+    return eeprom.identify(CHIPS[name].outside) == name
 end
 
 -- Stops unless the EEPROM that answers is the one named: the other chip
 -- takes this one's traffic as writes.
 local function make_sure(name)
-    local found = eeprom.identify()
+    local found = eeprom.identify(CHIPS[name].outside)
     if found == name then return end
     if not found then no_eeprom(name) end
     read.stop(string.format("The EEPROM that answers is %s, not %s: answer %s for this board." ..
@@ -253,6 +286,7 @@ function eeprom.chip(name)
             make_sure(name)
             known = true
         end
+        clock_outside = chip.outside == true
     end
     local function telling(progress, verb)
         progress = progress or function() end

@@ -39,6 +39,7 @@ end
 
 return {
     { number = 28, name = "Action 53", maker = "Homebrew", boards = { "Action 53" },
+        mirroring = "mapper",
         probe = { order = 250, chr = "ram", test = action53_probe },
         prg = {
             window = 0x8000, size = 0x8000, banks = 256, check = 1,

@@ -12,10 +12,11 @@
 local device = require "dump_device"
 local latch = require "famicom.latch"
 
--- The mode register is sent once, before the first PRG switch.
-local function irem_prg(mode_at)
+-- The mode register is sent once, before the first PRG switch. G-101's
+-- bank register has five bits, H3001's six.
+local function irem_prg(mode_at, banks)
     return {
-        window = 0x8000, size = 0x2000, banks = 32, least = 4,
+        window = 0x8000, size = 0x2000, banks = banks or 32, least = 4,
         select = function(bank)
             device.set("irem mode", mode_at, { 0 })
             device.set("irem prg", 0x8000, { bank })
@@ -54,10 +55,13 @@ local SWITCHED_PRG = { at = 0x8000, length = 0x8000, switched = true, what = "PR
 
 return {
     { number = 32, name = "G-101", maker = "Irem", chips = { "G-101" }, prg = irem_prg(0x9000), chr = IREM_CHR,
+        mirroring = "mapper",
         probe = { order = 150, chr = "rom", test = irem_probe } },
     { number = 32, submapper = 1, name = "G-101 (single screen)", maker = "Irem", boards = { "Major League" },
+        mirroring = "mapper",
         prg = irem_prg(0x9000), chr = IREM_CHR },
-    { number = 65, name = "H3001", maker = "Irem", chips = { "H3001", "H-3001" }, prg = irem_prg(0x9000), chr = IREM_CHR },
+    { number = 65, name = "H3001", maker = "Irem", mirroring = "mapper",
+        chips = { "H3001", "H-3001" }, prg = irem_prg(0x9000, 64), chr = IREM_CHR },
     {
         number = 77, name = "Irem 77", maker = "Irem",
         trial = latch.banks(function(v) return { p = v % 16, q = v % 16, c = math.floor(v / 16), d = false } end),
@@ -72,6 +76,7 @@ return {
     },
     {
         number = 97, name = "TAM-S1", maker = "Irem", chips = { "TAM-S1" }, trial = latch.only("lo", "q", 32),
+            mirroring = "mapper",
         prg = {
             window = 0xC000, size = 0x4000, banks = 32, least = 2,
             switch = function(bank) return 0x8000, { bank } end,

@@ -77,6 +77,7 @@ local j140_prg, j140_chr = latch.register(0x6000, 0x30, latch.shift(4), 4, 0x0F,
 return {
     {
         number = 18, name = "SS88006", maker = "Jaleco", chips = { "SS88006", "SS 88006" },
+            mirroring = "mapper",
         -- 0x8002/0x8003, the halves of the bank at 0xA000: on the other chips
         -- there, a CHR register or the bank at 0x8000.
         probe = { order = 100, chr = "rom", test = function(p)
@@ -108,9 +109,12 @@ return {
     -- JF-16 and IF-12 differ only in their mirroring bit, which a dumper
     -- cannot see.
     { number = 78, name = "JF-16/IF-12", maker = "Jaleco", prg = j78_prg, chr = j78_chr,
+        mirroring = "mapper",
         trial = latch.banks(function(v) return { p = v % 8, c = math.floor(v / 16) } end), alike = { "JF-16", "IF-12" } },
     { number = 78, submapper = 1, name = "JF-16", maker = "Jaleco", boards = { "JF-16" }, prg = j78_prg, chr = j78_chr },
+        mirroring = "mapper",
     { number = 78, submapper = 3, name = "IF-12", maker = "Irem", boards = { "IF-12" }, prg = j78_prg, chr = j78_chr },
+        mirroring = "mapper",
     { number = 86, name = "JF-13", maker = "Jaleco", boards = { "JF-13" }, prg = j86_prg, chr = j86_chr,
         probe = { order = 50, chr = "rom", test = register_6000_probe } },
     { number = 87, name = "Jaleco 87", maker = "Jaleco", boards = { "JF-05", "JF-06", "JF-07", "JF-08", "JF-09", "JF-10" },

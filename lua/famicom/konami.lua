@@ -16,6 +16,16 @@
 --   85  VRC7: 0x8000 the 8 KiB PRG bank at 0x8000, 0xA000-0xD0xx the CHR
 --       banks in pairs, the second of each at +0x10 (VRC7a) or +0x08
 --       (VRC7b); 0xE000 bit 7 the PRG RAM.
+--   547 VRC5 in the QTa adapter, with its game cartridge:
+--       0xD200, 0xD300, 0xD400 pick the 8 KiB PRG banks at 0x8000, 0xA000 and
+--       0xC000 (the last bank of the game cartridge's ROM stays at 0xE000): bits
+--       0-5 the bank, bit 6 clear for the adapter's own 128 KiB, set for the
+--       game cartridge's 512 KiB. The image holds the adapter's ROM first.
+--       0xD000 and 0xD100 pick the 4 KiB RAM banks at 0x6000 and 0x7000: bit 0
+--       the RAM's A12, bit 3 clear for the game cartridge's battery RAM, set
+--       for the adapter's own.
+-- The adapter's Kanji ROM answers only to the PPU's nametable fetches,
+-- which a dumper does not make: it is left out (docs/boards.md).
 
 local latch = require "famicom.latch"
 local device = require "dump_device"
@@ -188,6 +198,7 @@ local function vrc24(number, banks_chr, name, probe)
     local w = name and WIRINGS[name]
     return {
         number = number, submapper = w and w.submapper, name = name or "VRC2/VRC4", maker = "Konami",
+        mirroring = "mapper",
         family = "VRC2/VRC4", probe = probe,
         chips = name and { name } or nil,
         prg = {
@@ -234,7 +245,7 @@ end
 
 local function vrc6(number, order, names, probe)
     return {
-        number = number, name = names[1], maker = "Konami", chips = names, submapper = 0,
+        number = number, name = names[1], maker = "Konami", chips = names, submapper = 0, mirroring = "mapper",
         family = "VRC6", probe = probe,
         prg = {
             window = 0x8000, size = 0x4000, banks = 16, least = 2,
@@ -288,6 +299,20 @@ local function vrc7_wiring()
     else
         vrc7_state.name, vrc7_state.submapper = "VRC7a", 2
     end
+end
+
+-- QTa ------------------------------------------------------------------------
+
+local QTA_CARTRIDGE = 0x40
+
+local function qta_prg(name, chip, banks)
+    return {
+        name = name, window = 0x8000, size = 0x4000, banks = banks, least = 2,
+        select = function(bank)
+            device.set("qta 8000", 0xD200, { chip + 2 * bank })
+            device.set("qta a000", 0xD300, { chip + 2 * bank + 1 })
+        end,
+    }
 end
 
 -- Probes -------------------------------------------------------------------
@@ -349,7 +374,7 @@ end
 -- tries the ones it stands for.
 local boards = {
     {
-        number = 75, name = "VRC1", maker = "Konami", chips = { "VRC1" },
+        number = 75, name = "VRC1", maker = "Konami", mirroring = "mapper", chips = { "VRC1" },
         probe = { order = 145, chr = "rom", test = vrc1_probe },
         prg = one_register(0x8000, 0x8000, 0x2000, 16, 4), chr = vrc1_chr,
     },
@@ -372,7 +397,7 @@ local boards = {
     vrc6(24, { 0, 1, 2, 3 }, { "VRC6", "VRC6a", "351951" }, { order = 160, chr = "rom", test = vrc6_probe }),
     vrc6(26, { 0, 2, 1, 3 }, { "VRC6b", "351949A" }),
     {
-        number = 85, name = "VRC7", maker = "Konami", chips = { "VRC7", "VRC7a", "VRC7b" },
+        number = 85, name = "VRC7", maker = "Konami", mirroring = "mapper", chips = { "VRC7", "VRC7a", "VRC7b" },
         probe = { order = 170, test = vrc7_probe },
         prg = one_register(0x8000, 0x8000, 0x2000, 64, 4),
         chr = {
@@ -398,6 +423,21 @@ local boards = {
             board.report[#board.report + 1] = { "Wiring", string.format("%s (submapper %d)", vrc7_state.name,
                 vrc7_state.submapper) }
         end,
+    },
+    {
+        number = 547, name = "VRC5 (QTa)", maker = "Konami", chips = { "VRC5", "QTa" }, boards = { "KONAMI-QTAI" },
+        mirroring = "mapper",
+        prg = qta_prg("adapter", 0, 8),
+        more_prg = { qta_prg("game cartridge", QTA_CARTRIDGE, 32) },
+        chr = { window = 0x0000, size = 0x2000, banks = 1 },
+        -- The game cartridge's battery RAM, its two halves in order.
+        ram = {
+            on = function()
+                device.set("qta 6000", 0xD000, { 0 })
+                device.set("qta 7000", 0xD100, { 1 })
+            end,
+        },
+        header = { work_ram = 0x2000 },
     },
 }
 

@@ -39,6 +39,23 @@ function latch.fixed_last(prg_mask, prg_value, prg_banks, chr_mask, chr_value, c
     return prg, chr
 end
 
+-- The 32 KiB bank the latch itself switches, the only ROM its writes see
+-- (see dump_famicom).
+latch.SWITCHED_PRG = { at = 0x8000, length = 0x8000, switched = true, what = "PRG ROM at 8000" }
+
+-- A 32 KiB PRG bank and an 8 KiB CHR bank in one latch with bus conflicts
+-- in 0x8000-0xFFFF, written through the PRG bank in view. fits, when
+-- given, is the board's own rule of which ROM bytes let a value through.
+function latch.switched(prg_mask, prg_value, prg_banks, chr_mask, chr_value, chr_banks, fits)
+    return {
+        window = 0x8000, size = 0x8000, banks = prg_banks, check = 1, conflicts = latch.SWITCHED_PRG, fits = fits,
+        latch = field(prg_mask, prg_value),
+    }, {
+        window = 0x0000, size = 0x2000, banks = chr_banks, conflicts = latch.SWITCHED_PRG, fits = fits,
+        latch = field(chr_mask, chr_value),
+    }
+end
+
 -- A register without bus conflicts at address (0x6000 on the Jaleco
 -- boards): a 32 KiB PRG bank and an 8 KiB CHR bank in their masks; the
 -- PRG is read first, so CHR switches keep the last PRG bank read.

@@ -111,6 +111,7 @@ end
 local function n175(submapper, name, names, probe, before)
     return {
         number = 210, submapper = submapper, name = name, maker = "Namco", chips = names,
+        mirroring = submapper == 2 and "mapper" or nil,
         probe = probe and { order = 190, chr = "rom", test = probe } or nil,
         prg = n163_prg(0), chr = n163_chr(), before = before,
         ram = submapper ~= 2 and {
@@ -131,10 +132,12 @@ return {
         prg = N108_PRG, chr = NAMCOT_3446_CHR },
     { number = 88, name = "NAMCOT-3443", maker = "Namco", boards = { "NAMCOT-3443", "NAMCOT-3433" },
         prg = N108_PRG, chr = SPLIT_CHR },
-    { number = 95, name = "NAMCOT-3425", maker = "Namco", boards = { "NAMCOT-3425" }, prg = N108_PRG, chr = mmc3.chr(8) },
-    { number = 154, name = "NAMCOT-3453", maker = "Namco", boards = { "NAMCOT-3453" }, prg = N108_PRG, chr = SPLIT_CHR },
+    { number = 95, name = "NAMCOT-3425", maker = "Namco", boards = { "NAMCOT-3425" }, mirroring = "mapper",
+        prg = N108_PRG, chr = mmc3.chr(8) },
+    { number = 154, name = "NAMCOT-3453", maker = "Namco", boards = { "NAMCOT-3453" }, mirroring = "mapper",
+        prg = N108_PRG, chr = SPLIT_CHR },
     {
-        number = 19, name = "Namco 163", maker = "Namco",
+        number = 19, name = "Namco 163", maker = "Namco", mirroring = "mapper",
         probe = { order = 70, chr = "rom", test = n163_probe },
         chips = { "Namco 163", "163", "N163", "Namco 129", "129", "Namcot 163" },
         prg = n163_prg(SOUND_OFF),

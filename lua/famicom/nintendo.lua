@@ -16,6 +16,13 @@ local device = require "dump_device"
 -- the 8 KiB PRG RAM bank (SOROM bit 3, SXROM both), and on SNROM bit 4
 -- switches the RAM off. PRG bank bit 4 switches the PRG RAM off on every
 -- board.
+--   155  the MMC1A: its PRG RAM is always on (PRG bank bit 4 does other
+--        things there), otherwise the same for the dump.
+--   105  NES-EVENT: CHR bank 0 bits 1-2 pick a 32 KiB bank of the first
+--        128 KiB chip while bit 3 is clear; with it set, the PRG bank
+--        register picks from the second chip as on mapper 1. Until bit 4
+--        (the timer's reset) has gone from 0 to 1 once, the first 32 KiB
+--        stay in whatever is written; it is left at 1, holding the timer.
 
 local MMC1_CONTROL = 0x00 -- PRG mode 0 (32 KiB), CHR mode 0 (8 KiB)
 local MMC1_RAM_OFF = 0x10
@@ -46,6 +53,45 @@ local MMC1_RAM = {
     chr_ram_only = true,
 }
 
+local MMC1_PRG = {
+    window = 0x8000, size = 0x8000, banks = 16, check = 1,
+    select = function(bank)
+        mmc1_load("chr0", 0xA000, bank >= 8 and 0x10 or 0x00)
+        mmc1_load("prg", 0xE000, 2 * (bank % 8))
+    end,
+}
+
+-- NES-EVENT's CHR bank 0: bit 4 holds the timer at 0, bit 3 picks the
+-- second chip, bits 1-2 the 32 KiB bank in the first.
+local EVENT_HOLD, EVENT_SECOND = 0x10, 0x08
+
+local function event_unlock()
+    mmc1_load("chr0", 0xA000, 0x00)
+    mmc1_load("chr0", 0xA000, EVENT_HOLD)
+end
+
+local NES_EVENT = {
+    number = 105, name = "NES-EVENT", maker = "Nintendo", boards = { "NES-EVENT", "EVENT" }, mirroring = "mapper",
+    found_as = { 1 },
+    prg = {
+        window = 0x8000, size = 0x8000, banks = 8, check = 1,
+        select = function(bank)
+            if bank < 4 then
+                mmc1_load("chr0", 0xA000, EVENT_HOLD + 2 * bank)
+            else
+                mmc1_load("chr0", 0xA000, EVENT_HOLD + EVENT_SECOND)
+                mmc1_load("prg", 0xE000, 2 * (bank - 4))
+            end
+        end,
+    },
+    chr = { window = 0x0000, size = 0x2000, banks = 1 },
+    ram = {
+        on = function() mmc1_load("prg", 0xE000, 0x00) end,
+        off = function() mmc1_load("prg", 0xE000, MMC1_RAM_OFF) end,
+    },
+    before = function() event_unlock() end,
+}
+
 local MMC1_BOARDS = {
     "SAROM", "SBROM", "SCROM", "SC1ROM", "SFROM", "SF1ROM", "SGROM", "SJROM", "SKROM", "SLROM", "SL1ROM",
     "SL2ROM", "SL3ROM", "SLRROM", "SMROM", "SNROM", "SNWEPROM", "SOROM", "SUROM", "SXROM",
@@ -57,6 +103,12 @@ local MMC1_BOARDS = {
 -- and R7 are the 8 KiB PRG banks at 0x8000 and 0xA000, R0 and R1 2 KiB CHR
 -- banks at 0x0000 and 0x0800, R2 to R5 1 KiB banks from 0x1000. 0xA001 bit
 -- 7 turns the PRG RAM on (bit 6 clear: writable).
+--   47  two games of 128 KiB PRG and 128 KiB CHR each: bit 0 of a register
+--       at 0x6000, written where the MMC3 thinks its RAM is (so only while
+--       0xA001 lets the RAM be written), picks the game.
+--   37  three games: the register at 0x6000 (as on 47) holds three bits;
+--       0-2 show the first 64 KiB of PRG, 3 the second, 4-6 the upper
+--       128 KiB, and bit 2 picks the 128 KiB half of the CHR.
 
 local function mmc3_prg(banks)
     return {
@@ -76,6 +128,29 @@ local function mmc3_chr(banks)
         end,
     }
 end
+
+-- The outer register of the multicarts at 0x6000, reached through the
+-- MMC3's RAM enable.
+local function mmc3_outer(value)
+    device.set("ram", 0xA001, { 0x80 })
+    device.set("outer", 0x6000, { value })
+end
+
+-- A multicart's memory: outer(bank) the value of the outer register for
+-- the 16 KiB PRG or 8 KiB CHR bank, inner(bank) the bank inside it.
+local function mmc3_multicart(layout, outer_of, inner_of)
+    local switch = layout.switch
+    layout.switch = nil
+    layout.select = function(bank)
+        mmc3_outer(outer_of(bank))
+        local address, values = switch(inner_of(bank))
+        device.set(layout.window == 0x8000 and "prg" or "chr", address, values)
+    end
+    return layout
+end
+
+local function per(size) return function(bank) return math.floor(bank / size) end end
+local function within(size) return function(bank) return bank % size end end
 
 local MMC3_RAM = {
     on = function() device.set("ram", 0xA001, { 0x80 }) end,
@@ -233,21 +308,19 @@ end
 
 local boards = {
     {
-        number = 1, name = "MMC1", maker = "Nintendo", chips = { "MMC1", "MMC1A", "MMC1B" }, boards = MMC1_BOARDS,
-        prg = {
-            window = 0x8000, size = 0x8000, banks = 16, check = 1,
-            select = function(bank)
-                mmc1_load("chr0", 0xA000, bank >= 8 and 0x10 or 0x00)
-                mmc1_load("prg", 0xE000, 2 * (bank % 8))
-            end,
-        },
-        chr = MMC1_CHR,
-        ram = MMC1_RAM,
+        number = 1, name = "MMC1", maker = "Nintendo", chips = { "MMC1", "MMC1B" }, boards = MMC1_BOARDS,
+        mirroring = "mapper", prg = MMC1_PRG, chr = MMC1_CHR, ram = MMC1_RAM,
         probe = { order = 120, test = mmc1_probe },
     },
+    {
+        number = 155, name = "MMC1A", maker = "Nintendo", chips = { "MMC1A" }, found_as = { 1 },
+        mirroring = "mapper", prg = MMC1_PRG, chr = MMC1_CHR, ram = MMC1_RAM,
+    },
+    NES_EVENT,
     -- 32 KiB of PRG wired past the MMC1: nothing to switch.
     {
         number = 1, submapper = 5, name = "MMC1 (SEROM)", maker = "Nintendo", boards = { "SEROM", "SHROM", "SH1ROM" },
+        mirroring = "mapper",
         prg = { window = 0x8000, size = 0x8000, banks = 1 },
         chr = MMC1_CHR,
     },
@@ -258,26 +331,40 @@ local boards = {
             "TSROM", "TVROM", "TxROM",
         },
         probe = { order = 130, test = mmc3_probe },
-        prg = mmc3_prg(32), chr = mmc3_chr(32), ram = MMC3_RAM,
+        mirroring = "mapper", prg = mmc3_prg(32), chr = mmc3_chr(32), ram = MMC3_RAM,
         hint = "MMC6 (HKROM) cartridges keep 1 KiB at 7000: answer MMC6 for them.",
     },
     {
         number = 4, submapper = 1, name = "MMC6", maker = "Nintendo", chips = { "MMC6", "MMC6B" }, boards = { "HKROM" },
-        prg = mmc3_prg(32), chr = mmc3_chr(32), ram = MMC6_RAM,
+        mirroring = "mapper", prg = mmc3_prg(32), chr = mmc3_chr(32), ram = MMC6_RAM,
+    },
+    {
+        number = 47, name = "MMC3 multicart (47)", maker = "Nintendo", mirroring = "mapper", found_as = { 4 },
+        prg = mmc3_multicart(mmc3_prg(16), per(8), within(8)),
+        chr = mmc3_multicart(mmc3_chr(32), per(16), within(16)),
+    },
+    {
+        number = 37, name = "MMC3 multicart (37)", maker = "Nintendo", mirroring = "mapper", found_as = { 4 },
+        prg = mmc3_multicart(mmc3_prg(16), function(bank)
+            if bank < 4 then return 0 end
+            return bank < 8 and 3 or 4
+        end, within(8)),
+        chr = mmc3_multicart(mmc3_chr(32), function(bank) return bank < 16 and 0 or 4 end, within(16)),
     },
     -- CHR bank bit 7 drives the nametable line instead of CHR A17: 128 KiB
     -- of CHR.
     {
         number = 118, name = "TxSROM", maker = "Nintendo",
         boards = { "TKSROM", "TLSROM", "TxSROM" },
-        prg = mmc3_prg(32), chr = mmc3_chr(16), ram = MMC3_RAM,
+        mirroring = "mapper", prg = mmc3_prg(32), chr = mmc3_chr(16), ram = MMC3_RAM,
     },
     -- CHR bank bit 6 picks 8 KiB of CHR RAM beside 64 KiB of CHR ROM.
     {
-        number = 119, name = "TQROM", maker = "Nintendo", boards = { "TQROM" }, prg = mmc3_prg(8), chr = mmc3_chr(8),
+        number = 119, name = "TQROM", maker = "Nintendo", boards = { "TQROM" }, mirroring = "mapper",
+        prg = mmc3_prg(8), chr = mmc3_chr(8),
     },
     {
-        number = 5, name = "MMC5", maker = "Nintendo", chips = { "MMC5", "MMC5A" },
+        number = 5, name = "MMC5", maker = "Nintendo", chips = { "MMC5", "MMC5A" }, mirroring = "mapper",
         boards = { "EKROM", "ELROM", "ETROM", "EWROM", "ExROM" },
         prg = {
             window = 0x8000, size = 0x8000, banks = 32,
@@ -315,9 +402,9 @@ local boards = {
     },
     { number = 9, name = "MMC2", maker = "Nintendo", chips = { "MMC2" }, boards = { "PNROM", "PEEOROM" },
         probe = { order = 175, chr = "rom", test = mmc2_probe },
-        prg = mmc2_prg(0x2000, 16), chr = MMC2_CHR },
+        mirroring = "mapper", prg = mmc2_prg(0x2000, 16), chr = MMC2_CHR },
     { number = 10, name = "MMC4", maker = "Nintendo", chips = { "MMC4" }, boards = { "FJROM", "FKROM" },
-        prg = mmc2_prg(0x4000, 16), chr = MMC2_CHR },
+        mirroring = "mapper", prg = mmc2_prg(0x4000, 16), chr = MMC2_CHR },
 }
 
 -- The MMC3's switches, for the boards of other makers built on the same

@@ -53,6 +53,7 @@ return {
         chr = { window = 0x0000, size = 0x1000, banks = 8, switch = function(bank) return 0x6000, { bank } end },
     },
     { number = 89, name = "Sunsoft-2 (89)", maker = "Sunsoft", chips = { "Sunsoft-2" }, prg = s2_prg, chr = s2_chr,
+        mirroring = "mapper",
         trial = latch.banks(function(v) return { p = math.floor(v / 16) % 8, c = v % 8 + (v >= 128 and 8 or 0) } end) },
     {
         number = 93, name = "Sunsoft-2 (93)", maker = "Sunsoft", boards = { "Sunsoft-3R" },
@@ -62,6 +63,7 @@ return {
     },
     {
         number = 67, name = "Sunsoft-3", maker = "Sunsoft", chips = { "Sunsoft-3" },
+            mirroring = "mapper",
         -- 0x8800 the 2 KiB CHR bank at 0x0000 on both; 0x8000 too on the
         -- Sunsoft-4 alone.
         probe = { order = 200, chr = "rom", test = function(p)
@@ -78,7 +80,7 @@ return {
         chr = two_kib_chr(0x8800, 0x1000, 16),
     },
     {
-        number = 68, name = "Sunsoft-4", maker = "Sunsoft", chips = { "Sunsoft-4" },
+        number = 68, name = "Sunsoft-4", maker = "Sunsoft", mirroring = "mapper", chips = { "Sunsoft-4" },
         -- The RAM stays on through the dump; ram_off clears the bit after.
         prg = {
             window = 0x8000, size = 0x4000, banks = 16, least = 2,
@@ -91,7 +93,8 @@ return {
         },
     },
     {
-        number = 69, name = "FME-7", maker = "Sunsoft", chips = { "FME-7", "5A", "5B", "Sunsoft 5A", "Sunsoft 5B" },
+        number = 69, name = "FME-7", maker = "Sunsoft", mirroring = "mapper",
+        chips = { "FME-7", "5A", "5B", "Sunsoft 5A", "Sunsoft 5B" },
         boards = { "JLROM", "JSROM", "BTR" },
         -- Command 9, the 8 KiB bank at 0x8000; a latch would move 16 KiB.
         probe = { order = 180, chr = "rom", test = function(p)

@@ -8,8 +8,9 @@
 local mmc3 = require("famicom.nintendo").mmc3
 
 return {
-    { number = 64, name = "RAMBO-1", maker = "Tengen", chips = { "RAMBO-1" }, boards = { "TENGEN-800032" },
+    { number = 64, name = "RAMBO-1", maker = "Tengen", mirroring = "mapper",
+        chips = { "RAMBO-1" }, boards = { "TENGEN-800032" },
         prg = mmc3.prg(16), chr = mmc3.chr(32) },
-    { number = 158, name = "RAMBO-1 (800037)", maker = "Tengen", boards = { "TENGEN-800037" },
+    { number = 158, name = "RAMBO-1 (800037)", maker = "Tengen", mirroring = "mapper", boards = { "TENGEN-800037" },
         prg = mmc3.prg(16), chr = mmc3.chr(16) },
 }

@@ -48,10 +48,15 @@ struct Cartridge {
     // PRG RAM the dump's header gives, when not what the emulator serves
     // (-1): RAM inside the mapper chip, or the size of a serial EEPROM.
     int header_ram = -1;
+    // CHR RAM the board always carries, when not the usual 8 KiB: the
+    // header gives it, and the emulator is served it.
+    uint32_t chr_ram = 0;
 };
 void PrintTo(const Cartridge& c, std::ostream* os) { *os << c.name; }
 
-bool nes2(const Cartridge& c) { return c.submapper != 0 || c.prg_ram != 0 || c.prg_nvram != 0; }
+bool nes2(const Cartridge& c) {
+    return c.submapper != 0 || c.prg_ram != 0 || c.prg_nvram != 0 || c.chr_ram != 0 || c.mapper > 255;
+}
 
 // An image whose banks all differ, with the header bits the dump must
 // reproduce. The last 256 bytes of every 16 KiB PRG bank hold 00-FF, as the
@@ -78,6 +83,7 @@ std::vector<uint8_t> served(const Cartridge& c, std::vector<uint8_t> image) {
     extras.submapper = c.submapper;
     extras.prg_ram = c.prg_ram;
     extras.prg_nvram = c.prg_nvram;
+    extras.chr_ram = c.chr_ram;
     extras.vertical_mirroring = c.vertical;
     std::vector<uint8_t> file = devsim_test::make_nes2(c.mapper, c.prg_kib, c.chr_kib, extras);
     std::copy(image.begin() + 16, image.end(), file.begin() + 16);
@@ -95,6 +101,7 @@ Nes2Header header_of(const Cartridge& c, int submapper) {
     h.submapper = submapper;
     h.prg_nvram = ram;
     h.battery = ram != 0 || c.battery;
+    if (c.chr_ram != 0) h.chr_ram = c.chr_ram;
     return h;
 }
 
@@ -104,9 +111,9 @@ std::string answer_for(const Cartridge& c) {
 
 class FamicomDump : public ::testing::TestWithParam<Cartridge> {};
 
-TEST_P(FamicomDump, ImageEqualsTheCartridge) {
+// The dump of an answered board against the image the emulator serves.
+void dump_as_answered(const Cartridge& c) {
     REQUIRE_FUSE();
-    const Cartridge& c = GetParam();
     const std::vector<uint8_t> image = image_of(c);
     CountedMount counted(served(c, image), "cart.nes");
     const DevsimMount& mount = counted.mount;
@@ -159,6 +166,8 @@ TEST_P(FamicomDump, ImageEqualsTheCartridge) {
         EXPECT_EQ(report_value(out, "CHR enable").substr(0, 7), "value " + std::to_string(c.submapper - 4)) << out;
     }
 }
+
+TEST_P(FamicomDump, ImageEqualsTheCartridge) { dump_as_answered(GetParam()); }
 
 // Sizes at both ends of what each board reaches, CHR RAM and CHR ROM, the
 // battery and mirroring bits.
@@ -303,10 +312,14 @@ const Cartridge kCartridges[] = {
     {"tc0190_256k_chr_256k", 33, 256, 256, false, false},
     {"tc0690_128k_chr_128k", 48, 128, 128, false, false},
     {"tc0690_256k_chr_256k", 48, 256, 256, false, false},
+    // The reach of the registers, past what the known games use.
+    {"tc0190_512k_chr_512k", 33, 512, 512, false, false},
+    {"h3001_512k_chr_256k", 65, 512, 256, false, false},
+    // The X1-017 in the mask ROM's bank order (mapper 552).
+    {"x1_017_552_128k_chr_128k", 552, 128, 128, true, false, 0, false, "X1-017"},
+    {"x1_017_552_512k_chr_256k", 552, 512, 256, true, false},
     {"x1_005_128k_chr_128k", 80, 128, 128, true, false, 0, false, "X1-005", 0, 0, 0, "", 128},
     {"x1_005_207_128k_chr_128k", 207, 128, 128, true, false, 0, false, nullptr, 0, 0, 0, "", 128},
-    {"x1_017_128k_chr_128k", 82, 128, 128, true, false, 0, false, "X1-017"},
-    {"x1_017_128k_chr_256k", 82, 128, 256, true, false},
     {"g101_128k_chr_128k", 32, 128, 128, false, false, 0, false, "G-101"},
     {"g101_single_screen_256k_chr_128k", 32, 256, 128, false, false, 0, false, nullptr, 1},
     {"h3001_128k_chr_128k", 65, 128, 128, false, false},
@@ -316,6 +329,66 @@ const Cartridge kCartridges[] = {
     {"tam_s1_128k", 97, 128, 0, false, false},
     {"tam_s1_256k", 97, 256, 0, false, true, 0, false, "TAM-S1"},
 };
+
+// The boards of part 3, dumped as answered: the probes that find a board
+// without an answer do not know them yet, and the board they take one of
+// these for is accepted as its answer (see found_as in dump_famicom).
+const Cartridge kAnsweredCartridges[] = {
+    // Multicarts at the size that fills every outer bank.
+    {"mmc1a_32k_chr_8k", 155, 32, 8, false, false},
+    {"mmc1a_256k_chr_128k_battery", 155, 256, 128, true, false, 0, false, "MMC1A"},
+    {"nes_event_256k_ram", 105, 256, 0, false, false, 0, false, "NES-EVENT", 0, 0x2000},
+    {"mmc3_multicart_47_128k_chr_128k", 47, 128, 128, false, false},
+    {"mmc3_multicart_47_256k_chr_256k", 47, 256, 256, false, false},
+    {"mmc3_multicart_37_256k_chr_256k", 37, 256, 256, false, false},
+    {"datach_128k", 157, 128, 0, false, false, 0, false, "Datach"},
+    {"datach_256k", 157, 256, 0, false, false},
+    {"karaoke_studio_128k", 188, 128, 0, false, false},
+    {"karaoke_studio_256k_with_expansion", 188, 256, 0, false, false},
+    {"oeka_kids_32k", 96, 32, 0, false, true, 0, false, nullptr, 0, 0, 0, "", -1, 0x8000},
+    {"oeka_kids_128k", 96, 128, 0, false, true, 0, false, nullptr, 0, 0, 0, "", -1, 0x8000},
+    {"bandai_159_128k_chr_256k", 159, 128, 256, false, false},
+    {"sachen_148_32k_chr_8k", 148, 32, 8, false, false},
+    {"sachen_148_64k_chr_64k", 148, 64, 64, false, false, 0, false, "SA-008-A"},
+    {"action52_1536k_chr_512k", 228, 1536, 512, false, false},
+    {"action52_256k_chr_128k", 228, 256, 128, false, false},
+    {"caltron_128k_chr_64k", 41, 128, 64, false, false},
+    {"caltron_256k_chr_128k", 41, 256, 128, false, false},
+    {"death_race_32k_chr_16k", 144, 32, 16, false, false},
+    {"death_race_128k_chr_128k", 144, 128, 128, false, false},
+    {"rumble_station_64k_chr_64k", 46, 64, 64, false, false},
+    {"rumble_station_1024k_chr_1024k", 46, 1024, 1024, false, false},
+    {"asder_290_64k_chr_32k", 290, 64, 32, false, false},
+    {"asder_290_512k_chr_256k", 290, 512, 256, false, false, 0, false, "NTD-03"},
+    {"txc_36_32k_chr_16k", 36, 32, 16, false, false},
+    {"txc_36_128k_chr_128k", 36, 128, 128, false, false},
+    {"hes_113_32k_chr_8k", 113, 32, 8, false, false},
+    {"hes_113_256k_chr_128k", 113, 256, 128, false, false, 0, false, "NTD-8"},
+    {"mmc3_4120_128k_chr_128k", 189, 128, 128, false, false},
+    {"mmc3_4120_512k_chr_256k", 189, 512, 256, false, false},
+    {"pegasus_256k", 104, 256, 0, false, false},
+    {"pegasus_1280k_five_games", 104, 1280, 0, false, false},
+    {"ntdec_193_32k_chr_32k", 193, 32, 32, false, false},
+    {"ntdec_193_128k_chr_256k", 193, 128, 256, false, false, 0, false, "TC-112"},
+    {"k8025_128k_chr_128k", 176, 128, 128, false, false},
+    {"k8025_fk23c_1024k_chr_512k", 176, 1024, 512, false, false, 0, false, "FK23C", 1},
+    {"sachen_150_32k_chr_8k", 150, 32, 8, false, false},
+    {"sachen_150_128k_chr_64k", 150, 128, 64, false, false, 0, false, "SA-015"},
+    {"sachen_141_32k_chr_16k", 141, 32, 16, false, false},
+    {"sachen_141_128k_chr_256k", 141, 128, 256, false, false},
+    {"coolboy_256k", 268, 256, 0, false, false, 0, false, "COOLBOY"},
+    {"aa6023_found_512k_chr_256k", 268, 512, 256, false, false, 0, false, nullptr, 1},
+    {"mindkids_2048k", 268, 2048, 0, false, false, 0, false, "MINDKIDS", 1},
+    {"namco108_clone_112_64k_chr_64k", 112, 64, 64, false, false},
+    {"namco108_clone_112_256k_chr_256k", 112, 256, 256, false, false},
+};
+
+class FamicomDumpAnswered : public ::testing::TestWithParam<Cartridge> {};
+
+TEST_P(FamicomDumpAnswered, ImageEqualsTheCartridge) { dump_as_answered(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Part3, FamicomDumpAnswered, ::testing::ValuesIn(kAnsweredCartridges),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Boards, FamicomDump, ::testing::ValuesIn(kCartridges),
                          test_cases::ByName());
@@ -554,6 +627,66 @@ TEST(FamicomDumpVrc, WiringNotToldIsAsked) {
     header.submapper = 2;
     expect_nes_dump(*dumped, image, header, out);
     EXPECT_EQ(report_value(out, "Wiring"), "VRC4c (submapper 2)") << out;
+}
+
+// The report's Mirroring line: the mapper's own setting where its
+// registers set the nametables, else what the header's bit says.
+TEST(FamicomDumpReport, MirroringLineSaysWhoSetsIt) {
+    REQUIRE_FUSE();
+    const struct {
+        int mapper;
+        const char* answer;
+        const char* mirroring;
+    } cases[] = {
+        {4, "4 game.nes", "set by the mapper"},
+        {7, "AOROM game.nes", "set by the mapper"},
+        {0, "0 game.nes v", "vertical"},
+        {2, "2 game.nes", "horizontal"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        DevsimMount mount(devsim_test::make_ines(c.mapper, 32, c.mapper == 7 ? 0 : 8), "cart.nes");
+        ASSERT_TRUE(mount.ok()) << mount.error();
+        copy_scripts(mount);
+        const std::string out = run_session(*linux_program(), mount, dump_command("nes.lua", c.answer));
+        EXPECT_EQ(report_value(out, "Mirroring"), c.mirroring) << out;
+    }
+}
+
+// The QTa adapter with its game cartridge: both PRG ROMs, the adapter's
+// first, and the cartridge's battery RAM (the 8 KiB the adapter's RAM
+// registers put at 0x6000), which a save restored before the dump brings
+// back out after it. The Kanji ROM answers only to the PPU's nametable
+// fetches: it is not in the image.
+TEST(FamicomDumpQta, AdapterAndCartridgeRomsInOneImageAndTheSaveKept) {
+    REQUIRE_FUSE();
+    devsim_test::Nes2Extras extras;
+    extras.prg_ram = 0x2000;
+    extras.prg_nvram = 0x2000;
+    extras.chr_ram = 0x2000;
+    const std::vector<uint8_t> served = devsim_test::make_nes2(547, 640, 128, extras);
+    DevsimMount mount(served, "cart.nes");
+    ASSERT_TRUE(mount.ok()) << mount.error();
+    copy_scripts(mount);
+    std::vector<uint8_t> save(0x2000);
+    for (size_t i = 0; i < save.size(); ++i) save[i] = static_cast<uint8_t>(i * 7 + (i >> 8));
+    devsim_test::write_bytes(mount.work() + "/in.sav", save);
+
+    const std::string out = run_session(*linux_program(), mount,
+                                        dump_command("sram.lua", "restore in.sav 547") + "y\n" +
+                                            dump_command("nes.lua", "547 game.nes") +
+                                            dump_command("sram.lua", "backup out.sav 547"));
+
+    const auto dumped = work_file(mount, "game.nes");
+    ASSERT_TRUE(dumped) << out;
+    std::vector<uint8_t> without_kanji(served.begin(), served.begin() + 16 + 640 * 1024);
+    Nes2Header header = dumped_header(547, 640, 0, true, false);
+    header.prg_ram = 0x2000;
+    expect_nes_dump(*dumped, without_kanji, header, out);
+    EXPECT_EQ(report_value(out, "PRG parts"), "adapter 128 KiB, game cartridge 512 KiB") << out;
+    const auto backup = work_file(mount, "out.sav");
+    ASSERT_TRUE(backup) << out;
+    EXPECT_TRUE(*backup == save) << out;
 }
 
 }  // namespace

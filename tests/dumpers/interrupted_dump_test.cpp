@@ -196,6 +196,8 @@ const Answer kAnswers[] = {
     {"unknown_name", "SZROM game.nes\n", "\"SZROM\" is not a mapper number, board or chip", nullptr},
     {"two_names", "0 game.nes other.nes\n", "What is \"other.nes\"?", nullptr},
     {"ines1_last_word", "0 game.nes ines1\n", "Header      iNES, mapper 0", "game.nes", true},
+    {"ines1_for_a_mapper_past_255", "547 game.nes ines1\n",
+     "Mapper 547 has no number the old iNES header can hold: answer without ines1. Nothing was dumped.", nullptr},
     {"empty_line_finds_the_board", "\n", "Board       NROM (mapper 0), found by probing", "cart.nes"},
     {"file_name_alone_finds_the_board", "game.nes\n", "Board       NROM (mapper 0), found by probing", "game.nes"},
     {"folder_missing", "0 missing/game.nes\n", "There is no folder missing to hold missing/game.nes. Nothing was dumped.",

@@ -16,6 +16,7 @@
 #include "files.h"
 #include "temp_dir.h"
 #include "test_images.h"
+#include "x1_017_order.h"
 
 using devsim_test::DevsimMount;
 using Image = std::vector<uint8_t>;
@@ -293,6 +294,28 @@ TEST_F(VerifyFile, WrongHeaderGetsACorrectedCopy) {
         EXPECT_NE(again.find("\nHeader      agrees with the header database\n"), std::string::npos) << again;
         EXPECT_EQ(again.find("[y/n]"), std::string::npos) << again;
     }
+}
+
+// An X1-017 image in mapper 82's bank order, whose ROM the databases know
+// in the chip's own order: the copy is that order with mapper 552.
+TEST_F(VerifyFile, Mapper82ImageOfA552RomGetsTheChipsOrder) {
+    const Image old_form = devsim_test::make_ines(82, 128, 128, true);
+    const Image chip_order = x1_017_other_order(old_form);
+    put("game.nes", old_form);
+    dats_.add("nes.dat", logiqx({{"Taito Game (Japan)", crc_text(chip_order, 16), chip_order.size() - 16}}));
+
+    const std::string out = run("game.nes\ny\n");
+
+    EXPECT_NE(out.find("\nBank order  mapper 82's; the databases know the ROM in the chip's order, mapper 552 (CRC-32 " +
+                       crc_text(chip_order, 16) + ")\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("\nVerified    Taito Game (Japan) in nes.dat\n"), std::string::npos) << out;
+    Nes2Header header = dumped_header(552, 128, 128, false, false);
+    header.battery = true;
+    header.chr_ram = 0;
+    expect_nes_dump(file("game.fixed.nes"), chip_order, header, out);
+    EXPECT_TRUE(file("game.nes") == old_form) << "the original changed";
 }
 
 TEST_F(VerifyFile, DeclinedCopyIsNotWritten) {

@@ -46,12 +46,14 @@ void PrintTo(const BatteryBoard& c, std::ostream* os) { *os << c.name; }
 // The image the emulator serves: a NES 2.0 header where the board needs
 // its variant or RAM sizes told.
 std::vector<uint8_t> served(const BatteryBoard& b, const std::vector<uint8_t>& image) {
-    if (b.submapper == 0 && b.prg_ram == 0 && b.prg_nvram == 0) return image;
+    if (b.submapper == 0 && b.prg_ram == 0 && b.prg_nvram == 0 && b.mapper <= 255) return image;
     devsim_test::Nes2Extras extras;
     extras.submapper = b.submapper;
     extras.prg_ram = b.prg_ram;
     extras.prg_nvram = b.prg_nvram;
-    return devsim_test::make_nes2(b.mapper, b.prg_kib, b.chr_kib, extras);
+    std::vector<uint8_t> file = devsim_test::make_nes2(b.mapper, b.prg_kib, b.chr_kib, extras);
+    file[6] |= 0x02;  // the battery bit the iNES image has
+    return file;
 }
 
 // Restores in.sav, dumps to game.nes and backs up to out.sav, each answer
@@ -68,9 +70,9 @@ class SaveRoundTrip : public ::testing::TestWithParam<BatteryBoard> {};
 
 // Restore, dump the whole cartridge, back up: the backup is the save put
 // in, and the dump is the cartridge.
-TEST_P(SaveRoundTrip, SaveGoesInSurvivesADumpAndComesBackOut) {
+// Restore, dump the whole cartridge, back up, the board answered each time.
+void answered_round_trip(const BatteryBoard& b) {
     REQUIRE_FUSE();
-    const BatteryBoard& b = GetParam();
     const std::vector<uint8_t> image = devsim_test::make_ines(b.mapper, b.prg_kib, b.chr_kib, true);
     DevsimMount mount(served(b, image), "cart.nes");
     ASSERT_TRUE(mount.ok()) << mount.error();
@@ -92,6 +94,8 @@ TEST_P(SaveRoundTrip, SaveGoesInSurvivesADumpAndComesBackOut) {
     header.prg_nvram = static_cast<uint32_t>(b.header_ram >= 0 ? static_cast<size_t>(b.header_ram) : b.save);
     expect_nes_dump(*dumped, image, header, out);
 }
+
+TEST_P(SaveRoundTrip, SaveGoesInSurvivesADumpAndComesBackOut) { answered_round_trip(GetParam()); }
 
 // Restore, dump and back up with no board answered: whatever the probes
 // wrote to find the board, the save comes back out as it went in (Namco
@@ -147,7 +151,7 @@ const BatteryBoard kBatteryBoards[] = {
     {"bandai153", 153, "153", 512, 0, 0, 0, 0, 0x2000},
     {"ss88006", 18, "SS88006", 128, 128, 0, 0, 0, 0x2000},
     {"x1_005", 80, "X1-005", 128, 128, 0, 0, 0, 0x80},
-    {"x1_017", 82, "X1-017", 128, 128, 0, 0, 0, 0x1400, 0x2000},
+    {"x1_017", 552, "X1-017", 128, 128, 0, 0, 0, 0x1400, 0x2000},
     {"lz93d50_24c02", 16, "LZ93D50", 256, 256, 5, 0, 0x100, 0x100},
     {"bandai_16_24c02", 16, "16", 128, 128, 0, 0, 0x100, 0x100},
     {"lz93d50_x24c01", 159, "159", 128, 128, 0, 0, 0x80, 0x80},
@@ -155,6 +159,20 @@ const BatteryBoard kBatteryBoards[] = {
 
 INSTANTIATE_TEST_SUITE_P(Boards, SaveRoundTrip, ::testing::ValuesIn(kBatteryBoards),
                          test_cases::ByName());
+
+// The part 3 boards, answered: the probes that find a board without an
+// answer do not know them yet. The Datach game cartridge's own X24C01, on
+// its own clock line.
+const BatteryBoard kAnsweredBatteryBoards[] = {
+    {"datach_x24c01", 157, "Datach", 128, 0, 0, 0, 0x80, 0x80, 0},
+};
+
+class SaveRoundTripAnswered : public ::testing::TestWithParam<BatteryBoard> {};
+
+TEST_P(SaveRoundTripAnswered, SaveGoesInSurvivesADumpAndComesBackOut) { answered_round_trip(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Part3, SaveRoundTripAnswered, ::testing::ValuesIn(kAnsweredBatteryBoards),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A save of the wrong size for a board with RAM banks: refused, and every
 // bank, including the bytes the bank search wrote through, as it was.
@@ -304,6 +322,52 @@ const Refusal kRefusals[] = {
 
 INSTANTIATE_TEST_SUITE_P(Answers, SaveRefused, ::testing::ValuesIn(kRefusals),
                          test_cases::ByName());
+
+// Racermate keeps the rider's data in the battery half of its CHR RAM, not
+// at 0x6000: sram.lua backs up those 32 KiB, a dump leaves them, and the
+// dump's header has both halves of the CHR RAM.
+TEST(SaveRam, RacermateBatteryChrRamRoundTrips) {
+    REQUIRE_FUSE();
+    const std::vector<uint8_t> image = devsim_test::make_ines(168, 64, 0, true);
+    DevsimMount mount(image, "cart.nes");
+    ASSERT_TRUE(mount.ok()) << mount.error();
+    copy_scripts(mount);
+    const std::vector<uint8_t> save = a_save(0x8000);
+    devsim_test::write_bytes(mount.work() + "/in.sav", save);
+
+    const std::string out = run_session(*linux_program(), mount,
+                                        restore_command("in.sav 168") +
+                                            dump_command("nes.lua", "168 game.nes") +
+                                            dump_command("sram.lua", "backup out.sav 168"));
+
+    const auto backup = work_file(mount, "out.sav");
+    ASSERT_TRUE(backup) << out;
+    EXPECT_TRUE(*backup == save) << out;
+    const auto dumped = work_file(mount, "game.nes");
+    ASSERT_TRUE(dumped) << out;
+    Nes2Header header = dumped_header(168, 64, 0, true, false);
+    header.prg_nvram = 0;
+    header.chr_ram = 0x8000;
+    header.chr_nvram = 0x8000;
+    expect_nes_dump(*dumped, image, header, out);
+}
+
+// A Datach game without an EEPROM of its own: nothing is backed up, and
+// the user learns where such games keep their saves.
+TEST(SaveRam, DatachCartridgeWithoutEepromSaysWhereSavesAre) {
+    REQUIRE_FUSE();
+    DevsimMount mount(devsim_test::make_ines(157, 128, 0, false), "cart.nes");
+    ASSERT_TRUE(mount.ok()) << mount.error();
+    copy_scripts(mount);
+
+    const std::string out = run_session(*linux_program(), mount, dump_command("sram.lua", "backup out.sav Datach"));
+
+    EXPECT_NE(out.find("No X24C01 (cartridge) EEPROM answers (Datach games keep their saves in the Datach unit's own "
+                       "EEPROM; only Battle Rush has one of its own)."),
+              std::string::npos)
+        << out;
+    EXPECT_FALSE(work_file(mount, "out.sav")) << out;
+}
 
 }  // namespace
 

@@ -1,0 +1,366 @@
+-- Unlicensed boards whose makers have no family of their own here: the
+-- multicarts built from discrete logic, the boards built on the Color Dreams
+-- latch, Racermate's, and MMC3-like chips of other makers. See dump_famicom
+-- for the form.
+
+local device = require "dump_device"
+local read = require "dump_read"
+local crc32 = require "dump_crc32"
+local latch = require "famicom.latch"
+local mmc3 = require("famicom.nintendo").mmc3
+
+-- dump_famicom loads this module while it loads itself.
+local function famicom() return require "dump_famicom" end
+
+-- Unlicensed multicarts built from discrete logic. Each dump reads every
+-- outer bank the board reaches.
+--   41  Caltron 6-in-1: a write to 0x6000-0x67FF latches its address: bits
+--       0-2 the 32 KiB PRG bank, 3-4 the 32 KiB CHR half; the 8 KiB CHR bank
+--       inside it is a latch with bus conflicts at 0x8000-0xFFFF, written
+--       only while PRG bank 4-7 is in (bit 2 of the address).
+--   104 Pegasus 5 in 1: 0x8000-0xBFFF bits 0-2 the 256 KiB game (bit 3
+--       would lock it: never set), 0xC000-0xFFFF the 16 KiB bank inside it
+--       at 0x8000. The games are read one after another while each shows
+--       a ROM of its own (the board has five).
+--   113 HES NTD-8: one register at 0x4100: bits 3-5 the 32 KiB PRG bank,
+--       bits 0-2 and 6 the 8 KiB CHR bank.
+--   228 Action 52: a write to 0x8000-0xFFFF latches its address: bits
+--       11-12 the 512 KiB PRG chip, 6-10 the 16 KiB bank in it (bit 5
+--       clear: two banks, 32 KiB), bits 0-3 the upper four bits of the
+--       8 KiB CHR bank, whose lower two are the written value's bits 0-1.
+--       Each chip is read while it shows a ROM of its own (Action 52 has
+--       no chip 2).
+--   290 Asder 20-in-1: a write to 0x8000-0xFFFF latches its address: bits
+--       11-14 the 32 KiB PRG bank (bit 7 clear), bits 0-2 and 8-9 the 8 KiB
+--       CHR bank.
+
+local FIXED_CHR = latch.FIXED_CHR
+
+-- A register that latches the address written to: the written value is
+-- what the board's other bits take (0 where none do).
+local function latch_address(address, value)
+    device.set("address latch", address, { value or 0 })
+end
+
+-- Caltron ---------------------------------------------------------------------
+
+local CALTRON_OUTER, CALTRON_INNER_ON = 0x6000, 0x04
+
+local caltron = {
+    number = 41, name = "Caltron 6-in-1", maker = "Caltron", mirroring = "mapper",
+    prg = {
+        window = 0x8000, size = 0x8000, banks = 8, check = 1,
+        select = function(bank) device.set("caltron outer", CALTRON_OUTER + bank, { 0 }) end,
+    },
+    chr = {
+        window = 0x0000, size = 0x2000, banks = 16,
+        select = function(bank, board)
+            device.set("caltron outer", CALTRON_OUTER + 8 * math.floor(bank / 4) + CALTRON_INNER_ON, { 0 })
+            -- The inner register takes writes only through PRG bank 4, in
+            -- view now: its bytes are read once for the bus conflicts.
+            board.bank_4 = board.bank_4 or famicom().fixed_rom("PRG ROM bank 4 (32 KiB at 8000)", 0x8000, 0x8000)
+            famicom().conflict_free_write(board, 0x8000, board.bank_4, bank % 4)
+        end,
+    },
+}
+
+-- Pegasus 5 in 1 ---------------------------------------------------------------
+
+local PEGASUS_GAMES = 8
+
+local function pegasus_game(game)
+    return {
+        name = string.format("game %d", game),
+        window = 0x8000, size = 0x4000, banks = 16,
+        select = function(bank)
+            device.set("pegasus outer", 0x8000, { game })
+            device.set("pegasus inner", 0xC000, { bank })
+        end,
+    }
+end
+
+local pegasus_more = {}
+for game = 1, PEGASUS_GAMES - 1 do pegasus_more[game] = pegasus_game(game) end
+
+-- HES NTD-8 ---------------------------------------------------------------------
+
+local hes_prg, hes_chr = latch.register(0x4100, 0x38, latch.shift(3), 8, 0x47, function(bank)
+    return bank % 8 + math.floor(bank / 8) * 0x40
+end, 16)
+
+-- Action 52 ----------------------------------------------------------------------
+
+local ACTIVE_CHIPS = 4
+
+local function active_chip(chip)
+    return {
+        name = string.format("chip %d", chip),
+        window = 0x8000, size = 0x8000, banks = 16, check = 1,
+        select = function(bank) latch_address(0x8000 + chip * 0x800 + bank * 0x80) end,
+    }
+end
+
+local active_more = {}
+for chip = 1, ACTIVE_CHIPS - 1 do active_more[chip] = active_chip(chip) end
+
+-- Asder 20-in-1 -------------------------------------------------------------------
+
+local asder = {
+    number = 290, name = "Asder 20-in-1", maker = "Asder", boards = { "BMC-NTD-03", "NTD-03" }, mirroring = "mapper",
+    prg = {
+        window = 0x8000, size = 0x8000, banks = 16, check = 1,
+        select = function(bank) latch_address(0x8000 + bank * 0x800) end,
+    },
+    chr = {
+        window = 0x0000, size = 0x2000, banks = 32,
+        select = function(bank) latch_address(0x8000 + math.floor(bank / 8) * 0x100 + bank % 8) end,
+    },
+}
+
+-- Boards built on the Color Dreams latch (mapper 11: bits 0-1 the 32 KiB PRG
+-- bank, bits 4-7 the 8 KiB CHR bank, bus conflicts).
+--   144 Death Race: a resistor lets the ROM's bit 0 win every write, so a
+--       value goes in only where the ROM's byte has its bit 0 as well.
+--   46  Rumble Station: an outer register at 0x6000-0x7FFF, bits 0-3 the
+--       upper bits of the 32 KiB PRG bank and 4-7 those of the 8 KiB CHR
+--       bank; the latch keeps bit 0 of the PRG bank and bits 4-6 of the CHR
+--       bank. Written as a latch with bus conflicts: whether the board has
+--       them is not known, and a write that lets the value through works
+--       either way.
+
+local function bit_0_wins(byte, value) return fd_AND(byte, fd_OR(value, 1)) == value end
+
+local death_race_prg, death_race_chr = latch.switched(0x03, latch.shift(0), 4, 0xF0, latch.shift(4), 16, bit_0_wins)
+
+-- Rumble Station's outer register holds both memories' upper bits: a switch
+-- of one keeps the other's.
+local outer = { prg = 0, chr = 0 }
+
+local function set_outer(which, value)
+    outer[which] = value
+    device.set("rumble outer", 0x6000, { outer.prg + outer.chr })
+end
+
+local rumble_prg, rumble_chr = latch.switched(0x01, function(bank) return bank % 2 end, 32,
+    0x70, function(bank) return bank % 8 * 0x10 end, 128)
+rumble_prg.outer = function(bank) set_outer("prg", math.floor(bank / 2)) end
+rumble_chr.outer = function(bank) set_outer("chr", math.floor(bank / 8) * 0x10) end
+
+-- Racermate's board (mapper 168).
+-- 0x8000-0xBFFF: bits 6-7 the 16 KiB PRG bank at 0x8000 (the last fixed at
+-- 0xC000), bits 0-3 the 4 KiB CHR RAM bank at 0x1000. Of its 64 KiB of CHR
+-- RAM, banks 8-15 keep the rider's data on a battery; they answer only
+-- after bit 2 of a write to 0xC000-0xFFFF went from 1 to 0 (the board's
+-- firmware writes 0xFF to 0xF080, then 0 to 0xF000, for the boards that
+-- use A7 instead). sram.lua backs them up.
+
+local BATTERY_BANKS = { first = 8, count = 8 }
+local BANK = 0x1000
+
+local function unprotect()
+    device.write(0xF080, { 0xFF })
+    device.write(0xF000, { 0x00 })
+end
+
+local function bank_in(bank)
+    device.set("racermate", 0x8000, { bank })
+end
+
+local BATTERY_RAM = {
+    size = BATTERY_BANKS.count * BANK, what = "battery CHR RAM (banks 8-15)",
+    read = function(expected)
+        unprotect()
+        local parts = {}
+        for i = 0, BATTERY_BANKS.count - 1 do
+            local bank = BATTERY_BANKS.first + i
+            local known = expected and expected:sub(2 * i * BANK + 1, 2 * (i + 1) * BANK)
+            parts[#parts + 1] = read.block(string.format("CHR RAM bank %d", bank), BANK, function(again)
+                if again then device.forget() end
+                bank_in(bank)
+                return BANK
+            end, { known = known and function(hex) return hex == known end })
+        end
+        local hex = table.concat(parts)
+        return hex, crc32.of(hex)
+    end,
+    write = function(hex)
+        unprotect()
+        for i = 0, BATTERY_BANKS.count - 1 do
+            bank_in(BATTERY_BANKS.first + i)
+            device.write(BANK, hex:sub(2 * i * BANK + 1, 2 * (i + 1) * BANK))
+        end
+    end,
+}
+
+-- Boards built on MMC3-like chips of other makers.
+--   189 Thunder Warrior and others: an MMC3 whose PRG comes from a register
+--       at 0x4120-0x7FFF instead, a 32 KiB bank in either half of the byte
+--       (boards look at one half or at both ORed: the dump writes the bank
+--       into both). CHR as on the MMC3.
+--   176 8025 (the enhanced MMC3 of multicarts and Chinese games): 0x5FF0
+--       the mode, 0x5FF1 the PRG base, 0x5FF2 the CHR base (answering at
+--       these addresses whatever the board's solder pad picks). The dump
+--       sets the NROM-256 PRG mode (0x5FF1 bits 1-6 the 32 KiB bank) and
+--       takes CHR A10-A12 from the PPU (0x5FF2 the 8 KiB bank). Submapper
+--       0 (bit 5 clear: CHR ROM on boards that carry RAM beside it) and 1
+--       (FK23C: bit 5 set, else the CNROM latch moves the CHR).
+--   268 AA6023 (COOLBOY, MINDKIDS): six outer registers at 0x6000
+--       (submapper 0) or 0x5000 (submapper 1); the dump sets their GNROM
+--       mode (0x?003 bit 4): 32 KiB PRG banks from the offset bits of
+--       registers 0, 1 and 3, 8 KiB CHR banks from register 2 (the mask
+--       bits all on), register 0 bit 3 and bits 4-5. A bare 268 finds its
+--       registers by switching the PRG bank through each address.
+
+local MMC3_RAM = {
+    on = function() device.set("ram", 0xA001, { 0x80 }) end,
+    off = function() device.set("ram", 0xA001, { 0x00 }) end,
+}
+
+-- 8025 -----------------------------------------------------------------------------
+
+local NROM_256, CHR_FROM_PPU, FK23C_NROM_CHR = 0x04, 0x40, 0x20
+
+local function k8025(submapper, name, mode, names)
+    local function set_mode() device.set("8025 mode", 0x5FF0, { mode }) end
+    return {
+        number = 176, submapper = submapper, name = name, maker = "Other", boards = names, mirroring = "mapper",
+        found_as = { 4, 5 },
+        prg = {
+            window = 0x8000, size = 0x8000, banks = 64, check = 1,
+            select = function(bank)
+                set_mode()
+                device.set("8025 prg", 0x5FF1, { 2 * bank })
+            end,
+        },
+        chr = {
+            window = 0x0000, size = 0x2000, banks = 256,
+            select = function(bank)
+                set_mode()
+                device.set("8025 chr", 0x5FF2, { bank })
+            end,
+        },
+        ram = MMC3_RAM,
+    }
+end
+
+-- AA6023 ----------------------------------------------------------------------------
+
+local GNROM_MODE, PRG_A17_OFFSET, PRG_A18_OFFSET, PRG_32K = 0x10, 0x40, 0x80, 0x02
+local CHR_A17_ALTERNATE, CHR_MASK_ALL = 0x80, 0x70
+
+local function bit(value, n) return math.floor(value / 2 ^ n) % 2 end
+
+-- The four registers of 32 KiB PRG bank n in GNROM mode.
+local function aa6023_prg(n)
+    local r0 = PRG_A17_OFFSET + bit(n, 9) * 0x20 + bit(n, 8) * 0x10 + bit(n, 4) * 4 + bit(n, 3) * 2 + bit(n, 2)
+    local r1 = PRG_A18_OFFSET + bit(n, 5) * 0x10 + bit(n, 7) * 0x08 + bit(n, 6) * 0x04 + PRG_32K
+    local r3 = GNROM_MODE + bit(n, 1) * 0x08 + bit(n, 0) * 0x04
+    return { r0, r1, CHR_MASK_ALL, r3 }
+end
+
+-- Of 8 KiB CHR bank n: CHR A18-A19 share register 0's bits 4-5 with PRG.
+local function aa6023_chr(n)
+    local r0 = CHR_A17_ALTERNATE + PRG_A17_OFFSET + bit(n, 6) * 0x20 + bit(n, 5) * 0x10 + bit(n, 4) * 0x08
+    return { r0, PRG_A18_OFFSET + PRG_32K, CHR_MASK_ALL + n % 16, GNROM_MODE }
+end
+
+local function aa6023_base(board) return board.base or board.entry.base end
+
+-- The registers at 0x6000 lie over the PRG RAM: it is switched off before
+-- they are written, so that a save there is not written over.
+local function aa6023_write(board, values)
+    device.set("ram", 0xA001, { 0x00 })
+    device.set("aa6023", aa6023_base(board), values)
+end
+
+local function find_aa6023(board)
+    local bank_0
+    device.set("ram", 0xA001, { 0x00 })
+    for _, base in ipairs({ 0x5000, 0x6000 }) do
+        device.write(base, aa6023_prg(0))
+        bank_0 = bank_0 or read.at("PRG bank 0 (register test)", 0x8000, 0x400)
+        device.write(base, aa6023_prg(1))
+        local shown = read.at(string.format("PRG bank 1 through %04X", base), 0x8000, 0x400)
+        device.write(base, aa6023_prg(0))
+        if shown ~= bank_0 then
+            device.forget()
+            board.base = base
+            board.submapper = base == 0x5000 and 1 or 0
+            board.report[#board.report + 1] = { "Registers", string.format("at %04X (submapper %d)", base,
+                board.submapper) }
+            return
+        end
+    end
+    read.stop("Neither 0x5000 nor 0x6000 switches the PRG bank: this is not a mapper 268 board, or its PRG ROM" ..
+        " is 32 KiB.\nAnswer COOLBOY (registers at 0x6000) or MINDKIDS (0x5000) to name it.")
+end
+
+local function aa6023(submapper, base, name, names)
+    return {
+        number = 268, submapper = submapper, name = name, maker = "Other", boards = names, found_as = { 4, 5 },
+        mirroring = "mapper", base = base,
+        prg = {
+            window = 0x8000, size = 0x8000, banks = 1024, check = 1,
+            select = function(bank, board) aa6023_write(board, aa6023_prg(bank)) end,
+        },
+        chr = {
+            window = 0x0000, size = 0x2000, banks = 128,
+            select = function(bank, board) aa6023_write(board, aa6023_chr(bank)) end,
+        },
+        chips = not base and { "AA6023", "SMD132", "SMD133" } or nil,
+        before = not base and find_aa6023 or nil,
+        ram = MMC3_RAM,
+    }
+end
+
+return {
+    caltron,
+    {
+        number = 104, name = "Pegasus 5 in 1", maker = "Pegasus", boards = { "PEGASUS 5 IN 1" },
+        not_probed = "a write with bit 3 set to 0x8000-0xBFFF locks its game register",
+        prg = pegasus_game(0), more_prg = pegasus_more, chr = FIXED_CHR,
+    },
+    {
+        number = 113, name = "HES NTD-8", maker = "HES", boards = { "NTD-8" }, mirroring = "mapper", found_as = { 79 },
+        prg = hes_prg, chr = hes_chr,
+    },
+    {
+        number = 228, name = "Action 52", maker = "Active Enterprises", mirroring = "mapper",
+        prg = active_chip(0), more_prg = active_more,
+        chr = {
+            window = 0x0000, size = 0x2000, banks = 64,
+            select = function(bank) latch_address(0x8000 + math.floor(bank / 4), bank % 4) end,
+        },
+    },
+    asder,
+    { number = 144, name = "Death Race", maker = "Color Dreams", found_as = { 11, 16 }, prg = death_race_prg,
+        chr = death_race_chr },
+    { number = 46, name = "Rumble Station", maker = "Color Dreams", found_as = { 11, 80 }, prg = rumble_prg,
+        chr = rumble_chr },
+    {
+        number = 168, name = "Racermate", maker = "Racermate",
+        prg = {
+            window = 0x8000, size = 0x4000, banks = 4, least = 2,
+            switch = function(bank) return 0x8000, { bank * 0x40 } end,
+        },
+        chr = { window = 0x0000, size = 0x2000, banks = 1 },
+        ram = { chip = BATTERY_RAM },
+        before = function(board)
+            board.battery = "32 KiB of CHR RAM on the battery: battery bit set (sram.lua backs it up)"
+        end,
+        header = { chr_ram = 0x8000, chr_nvram = 0x8000 },
+    },
+    {
+        number = 189, name = "MMC3 (PRG at 4120)", maker = "Other", mirroring = "mapper", found_as = { 4, 5 },
+        prg = {
+            window = 0x8000, size = 0x8000, banks = 16, check = 1,
+            select = function(bank) device.set("prg 4120", 0x4120, { bank * 0x11 }) end,
+        },
+        chr = mmc3.chr(32),
+    },
+    k8025(0, "8025", NROM_256 + CHR_FROM_PPU, { "LP-8002KB", "SFC-12B", "BMC-Super24in1SC03" }),
+    k8025(1, "8025 (FK23C)", NROM_256 + CHR_FROM_PPU + FK23C_NROM_CHR, { "FK23C", "BMC-FK23C", "BMC-FK23CA" }),
+    aa6023(0, nil, "AA6023"),
+    aa6023(0, 0x6000, "AA6023 (COOLBOY)", { "COOLBOY", "KT-008" }),
+    aa6023(1, 0x5000, "AA6023 (MINDKIDS)", { "MINDKIDS" }),
+}

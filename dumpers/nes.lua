@@ -189,7 +189,7 @@ local function dump(answer)
         -- A save memory that answered in place of RAM (a serial EEPROM) is
         -- the PRG-NVRAM emulators load the save into.
         prg_ram = has_prg_ram and board.ram_size or (board.battery and board.ram and board.ram.chip and
-            board.ram.chip.size) or 0,
+            board.ram.chip.prg_nvram and board.ram.chip.size) or 0,
         battery = has_prg_ram or board.entry.flash == true or board.battery ~= nil,
         fixed = board.entry.header,
     })

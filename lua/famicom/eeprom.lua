@@ -330,7 +330,8 @@ function eeprom.chip(name)
         end
     end
     return {
-        size = chip.size, what = name .. " EEPROM",
+        -- An emulator loads a serial EEPROM's save as the image's PRG-NVRAM.
+        size = chip.size, what = name .. " EEPROM", prg_nvram = true,
         -- One pass, each bit checked within its read (see line).
         read = function(_, progress)
             ready()

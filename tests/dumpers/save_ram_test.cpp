@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Boards, SaveRoundTrip, ::testing::ValuesIn(kBatteryBoar
 // answer do not know them yet. The Datach game cartridge's own X24C01, on
 // its own clock line.
 const BatteryBoard kAnsweredBatteryBoards[] = {
-    {"datach_x24c01", 157, "Datach", 128, 0, 0, 0, 0x80, 0x80, 0},
+    {"datach_x24c01", 157, "Datach", 128, 0, 0, 0, 0x80, 0x80},
 };
 
 class SaveRoundTripAnswered : public ::testing::TestWithParam<BatteryBoard> {};

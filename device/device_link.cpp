@@ -27,14 +27,15 @@ struct DeviceModel {
     DeviceFamily family;
     void (*send_init)();
     WriteMemoryOperation write;
+    WriteScatteredOperation write_scattered;
 };
 
 void init_famicom() { send_init_famicom(1); }
 void init_pc_engine() { send_init_pc_engine(); }
 
 const DeviceModel kDeviceModels[] = {
-    {"NV4_PCB02_FW", DeviceFamily::famicom, init_famicom, write_memory_famicom},
-    {"HX8_PCB02_FW", DeviceFamily::pc_engine, init_pc_engine, write_memory_pc_engine},
+    {"NV4_PCB02_FW", DeviceFamily::famicom, init_famicom, write_memory_famicom, write_scattered_famicom},
+    {"HX8_PCB02_FW", DeviceFamily::pc_engine, init_pc_engine, write_memory_pc_engine, write_scattered_pc_engine},
 };
 
 // Whether letter is a removable drive whose identification record reads;
@@ -81,7 +82,7 @@ int select_device(char letter) {
     for (const DeviceModel& model : kDeviceModels) {
         if (std::memcmp(device_id, model.tag, 12) != 0) continue;
         model.send_init();
-        device_slots = {read_memory_image, model.write};
+        device_slots = {read_memory_image, model.write, model.write_scattered};
         current_family = model.family;
         std::printf("Init %s OK\n", device_id);
         return 1;

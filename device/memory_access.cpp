@@ -31,16 +31,19 @@ void encode_pc_engine_write(uint8_t* sector, uint32_t address, uint8_t data) {
     sector[6] = data;
 }
 
-// One sector per data byte, consecutive addresses, sent as one run.
-int32_t write_memory_run(SectorEncoder encode, int32_t address, const uint8_t* data,
-                         uint32_t length) {
+// One sector per data byte, sector i to addresses[i] when given, else to
+// address + i, sent as one run.
+int32_t write_memory_run(SectorEncoder encode, int32_t address, const uint32_t* addresses,
+                         const uint8_t* data, uint32_t length) {
     // The run's byte count must fit 32 bits.
     if (length >= (1u << 23)) return 0;
     const uint32_t run_length = length * kCommandSectorSize;
     auto* run = static_cast<uint8_t*>(std::calloc(run_length == 0 ? 1 : run_length, 1));
     if (run == nullptr) return 0;
-    for (uint32_t i = 0; i < length; ++i)
-        encode(run + i * kCommandSectorSize, static_cast<uint32_t>(address) + i, data[i]);
+    for (uint32_t i = 0; i < length; ++i) {
+        const uint32_t at = addresses != nullptr ? addresses[i] : static_cast<uint32_t>(address) + i;
+        encode(run + i * kCommandSectorSize, at, data[i]);
+    }
     const int32_t result = send_command_sectors(run, run_length);
     std::free(run);
     return result;
@@ -57,9 +60,17 @@ uint32_t memory_image_sector_size() {
 }
 
 int32_t write_memory_famicom(int32_t address, const uint8_t* data, uint32_t length) {
-    return write_memory_run(encode_famicom_write, address, data, length);
+    return write_memory_run(encode_famicom_write, address, nullptr, data, length);
 }
 
 int32_t write_memory_pc_engine(int32_t address, const uint8_t* data, uint32_t length) {
-    return write_memory_run(encode_pc_engine_write, address, data, length);
+    return write_memory_run(encode_pc_engine_write, address, nullptr, data, length);
+}
+
+int32_t write_scattered_famicom(const uint32_t* addresses, const uint8_t* data, uint32_t length) {
+    return write_memory_run(encode_famicom_write, 0, addresses, data, length);
+}
+
+int32_t write_scattered_pc_engine(const uint32_t* addresses, const uint8_t* data, uint32_t length) {
+    return write_memory_run(encode_pc_engine_write, 0, addresses, data, length);
 }

@@ -100,8 +100,17 @@ local function dump(answer)
     -- reads bank 0 first, so this costs no command.
     if board.entry.chr.switch then board.chr.select(0) end
     -- CHR RAM loses what it holds when the power goes: nothing there is worth a
-    -- second read before the test writes over it.
-    local chr_is_rom = not ram.test("CHR RAM test at 0000", CHR, nil, true)
+    -- second read before the test writes over it. Finding the board tested
+    -- it already (unless the board was taken as answered): RAM found there
+    -- stands on a board that cannot switch its CHR (ROM never takes writes,
+    -- and no bank can bring ROM in); anything else is tested again with the
+    -- board set up.
+    local chr_is_rom = false
+    local fixed_chr = (board.entry.chr.banks or 1) <= 1 and not board.entry.chr_ram_switch
+    local found_ram = found.facts and found.facts.chr_is_rom == false
+    if not (found_ram and fixed_chr) then
+        chr_is_rom = not ram.test("CHR RAM test at 0000", CHR, nil, true)
+    end
     -- Boards that tell their variant by what they carry, or by trying.
     local facts = { chr_is_rom = chr_is_rom, prg_ram = has_prg_ram }
     if board.before then

@@ -16,6 +16,28 @@ device.NOT_TAKEN = "The dumper did not take the command: is it write-protected o
 device.GONE = "The command did not reach the dumper: the device stopped answering.\n" ..
     "Is the dumper still connected, with the cartridge in it?"
 local remembered = {}
+-- Set while a function runs that must not reach the cartridge (see sealed).
+local seal = false
+
+local function unsealed()
+    if seal then error(seal, 0) end
+end
+
+-- Calls fn(...) with the cartridge out of reach: any read or write it tries
+-- raises an error instead. Returns what pcall returns.
+function device.sealed(why, fn, ...)
+    local was = seal
+    seal = why
+    local results = { pcall(fn, ...) }
+    seal = was
+    return unpack(results)
+end
+
+-- Runs held back by device.later until something needs the board in their
+-- state: the next read or write sends them all as one command.
+local pending = {}
+-- Counts every write asked for: what a read showed holds while it stays.
+local generation = 0
 -- The drive's sector size, asked of the host at the first read of a dump.
 local sector
 
@@ -24,6 +46,7 @@ local sector
 function device.start()
     reads, bytes, commands = 0, 0, 0
     remembered = {}
+    pending = {}
     sector = nil
 end
 
@@ -33,7 +56,49 @@ end
 -- device does.
 local LEAST_WINDOW = 1024
 
+-- Stops the run after a command that did not reach the device (defined
+-- below, beside the reads it needs).
+local lost_command
+
+-- One command for several runs, each { address, values } (values a list of
+-- bytes): every byte its own sector of a single run, in the list's order,
+-- so registers far apart cost one round trip.
+function device.write_runs(runs)
+    local pairs_ = {}
+    for _, run in ipairs(runs) do
+        for i, value in ipairs(run[2]) do
+            pairs_[#pairs_ + 1] = run[1] + i - 1
+            pairs_[#pairs_ + 1] = value % 256
+        end
+    end
+    if #pairs_ == 0 then return end
+    unsealed()
+    generation = generation + 1
+    local arrived = host.write_scattered(pairs_)
+    commands = commands + 1
+    if not arrived then lost_command() end
+end
+
+-- Holds runs ({ address, values } each) back to go out with whatever is
+-- sent or read next: writes with no read between them cost one command
+-- together, in the order they were asked for.
+function device.later(runs)
+    unsealed()
+    generation = generation + 1
+    for _, run in ipairs(runs) do pending[#pending + 1] = run end
+end
+
+-- Sends what device.later holds back, if anything.
+function device.flush()
+    if #pending == 0 then return end
+    local runs = pending
+    pending = {}
+    device.write_runs(runs)
+end
+
 local function counted_read(address, length)
+    unsealed()
+    device.flush()
     local crc, hex = fd_CpuReadAscii(address, length)
     local got = #hex / 2
     sector = sector or host.sector_size()
@@ -46,6 +111,16 @@ local function counted_read(address, length)
         bytes = bytes + address - first + got
     end
     return hex, crc
+end
+
+-- Whatever the script does after a command that did not reach the device
+-- would rest on a write that never happened. A dumper that was pulled out
+-- takes no command either: one read tells the two apart.
+function lost_command()
+    device.forget()
+    local gone = #counted_read(0, 1) == 0
+    -- read.stop's form; dump_read needs this module, not the reverse.
+    error({ stop = gone and device.GONE or device.NOT_TAKEN }, 0)
 end
 
 -- One read: the hex text and its CRC-32, or nil when the device gave back
@@ -61,9 +136,11 @@ for value = 0, 255 do digits[value] = string.format("%02X", value) end
 
 -- One command: the values written to consecutive addresses from address,
 -- as one run of sectors. values is a list of bytes or hex text. A command
--- that does not reach the device stops the run: whatever the script does
--- next would rest on a write that never happened.
+-- that does not reach the device stops the run (see lost_command).
 function device.write(address, values)
+    unsealed()
+    device.flush()
+    generation = generation + 1
     if type(values) == "table" then
         local text = {}
         for i, value in ipairs(values) do text[i] = digits[value % 256] end
@@ -71,14 +148,7 @@ function device.write(address, values)
     end
     fd_CpuWriteAscii(address, values)
     commands = commands + 1
-    if not host.last_write_arrived() then
-        device.forget()
-        -- A dumper that was pulled out takes no command either: one read
-        -- tells the two apart.
-        local gone = #counted_read(0, 1) == 0
-        -- read.stop's form; dump_read needs this module, not the reverse.
-        error({ stop = gone and device.GONE or device.NOT_TAKEN }, 0)
-    end
+    if not host.last_write_arrived() then lost_command() end
 end
 
 -- Sends a run to a register unless the register already holds it, and
@@ -99,6 +169,12 @@ end
 -- nothing sent to it is taken as set.
 function device.held(register)
     return remembered[register]
+end
+
+-- A number that changes with every write asked for: two reads with the
+-- same generation between them saw the board in the same state.
+function device.generation()
+    return generation
 end
 
 -- After a read that failed or two reads that disagree, nothing the board

@@ -14,6 +14,12 @@
 -- A probe puts its registers in any state it likes: the dump sends every
 -- register afresh. Bytes it wrote over at 0x6000-0x7FFF are put back after
 -- each probe.
+-- Before any probe runs whole the probes are screened together (see
+-- screen): a test should ask for its first register moves before anything
+-- else, and find nothing when nothing moves, so that the screen can rule it
+-- out for two commands shared with every other probe. before_screen marks
+-- a probe that runs before the screen, whose finding nothing lets the
+-- others write what they could not before.
 
 local device = require "dump_device"
 local probe = require "dump_probe"
@@ -56,6 +62,161 @@ function identify.describe(entry)
     return string.format("%s (mapper %s)", entry.name, number)
 end
 
+-- What a probe's test decides from moves alone: run with a stand-in whose
+-- moves answers from seen (slot -> whether it moved; nothing moved when
+-- seen is empty), it gives nil and the moves it asked for, each { slots,
+-- first, second }, when it found nothing and asked for nothing but moves;
+-- false when it did anything else (a write, a read, a board found, a move
+-- beyond the asked ones): then only the test run whole can tell.
+local rules_out
+
+local function decided(test, facts, seen, asked)
+    local calls = {}
+    local stand_in = setmetatable({
+        moves = function(slots, first, second)
+            calls[#calls + 1] = { slots, first, second }
+            if asked and not asked[#calls] then error("a move the screen did not make", 0) end
+            local moved = {}
+            for _, slot in ipairs(slots) do moved[slot] = seen[slot] or false end
+            return moved
+        end,
+    }, { __index = function() error("more than moves", 0) end })
+    local copy = {}
+    for key, value in pairs(facts) do copy[key] = value end
+    local ok, found = device.sealed("a stand-in may not reach the cartridge", test, stand_in, copy)
+    if not ok or found ~= nil then return false end
+    return calls
+end
+
+-- The moves a probe's test asks for on a cartridge where nothing moves,
+-- when asking them is all it does there and every write is allowed; nil
+-- otherwise (it runs whole).
+local function moves_asked(test, p, facts)
+    local asked = decided(test, facts, {})
+    if not asked then return nil end
+    for _, call in ipairs(asked) do
+        if not (p.allowed(call[2]) and p.allowed(call[3])) then return nil end
+    end
+    return asked
+end
+
+local function writes_ram_area(calls)
+    for _, call in ipairs(calls) do
+        for _, runs in ipairs({ call[2], call[3] }) do
+            for _, run in ipairs(runs) do
+                if run[1] < 0x8000 and run[1] + #run[2] > 0x6000 then return true end
+            end
+        end
+    end
+    return false
+end
+
+-- Whether a probe's test finds nothing whichever of its slots that moved in
+-- the screen moved for its own registers. Another probe's writes can move a
+-- slot on the board that is there, and so can make a move seem to be the
+-- board's, never hide one the board makes: the test is asked of every part
+-- of what moved.
+local MOST_SLOTS = 6
+
+rules_out = function(entry, moved, facts)
+    local shown, seen = {}, {}
+    for _, call in ipairs(entry.calls) do
+        for _, slot in ipairs(call[1]) do
+            if moved[slot] and not seen[slot] then
+                seen[slot] = true
+                shown[#shown + 1] = slot
+            end
+        end
+    end
+    if #shown > MOST_SLOTS then return false end
+    for mask = 0, 2 ^ #shown - 1 do
+        local part = {}
+        for i, slot in ipairs(shown) do
+            if math.floor(mask / 2 ^ (i - 1)) % 2 == 1 then part[slot] = true end
+        end
+        if not decided(entry.item.entry.probe.test, facts, part, entry.calls) then return false end
+    end
+    return true
+end
+
+-- One screen: the first writes of every probe given, in one command, the
+-- slots they look at read once; their second writes in one more, the slots
+-- read again. Each probe's test is then asked what it makes of the slots
+-- that moved; returns the probes it rules out, as a table item -> true.
+local function screen_once(p, asked, facts, backwards)
+    local first, second, slots, seen = {}, {}, {}, {}
+    for index = 1, #asked do
+        local entry = asked[backwards and #asked + 1 - index or index]
+        for _, call in ipairs(entry.calls) do
+            for _, run in ipairs(call[2]) do first[#first + 1] = run end
+            for _, run in ipairs(call[3]) do second[#second + 1] = run end
+            for _, slot in ipairs(call[1]) do
+                if not seen[slot] then
+                    seen[slot] = true
+                    slots[#slots + 1] = slot
+                end
+            end
+        end
+    end
+    local ruled_out = {}
+    if #slots == 0 then return ruled_out end
+    local moved = p.moves(slots, first, second, true)
+    for _, entry in ipairs(asked) do
+        ruled_out[entry.item] = rules_out(entry, moved, facts)
+    end
+    return ruled_out
+end
+
+-- Screens the probes together, so that a board found late does not cost
+-- every probe before it. A probe whose test finds nothing in what the
+-- screen's slots did is left out: its board is not there. Writes of one
+-- probe land in other boards' registers too; what they move on the board
+-- that is there is the board's own behaviour, so that board's probe still
+-- sees its registers answer, and a probe misled into a move runs whole,
+-- which costs time, not a wrong answer. The probes that write
+-- at 0x6000-0x7FFF are screened apart, first, before any register write
+-- elsewhere could map RAM in under them, so the bytes read before are the
+-- bytes written over. Returns a table item -> true for the probes left out.
+local function screen(p, list, chr)
+    local low, high, left_out = {}, {}, {}
+    for _, item in ipairs(list) do
+        local wants = item.entry.probe.chr
+        if (not wants or wants == chr) and not item.entry.probe.before_screen then
+            local calls = moves_asked(item.entry.probe.test, p, p.facts)
+            if calls and #calls == 0 then
+                left_out[item] = true
+            elseif calls then
+                local into = writes_ram_area(calls) and low or high
+                into[#into + 1] = { item = item, calls = calls }
+            end
+        end
+    end
+    for _, item in ipairs(list) do
+        if left_out[item] == nil and item.entry.probe.before_screen then left_out[item] = false end
+    end
+    for _, group in ipairs({ low, high }) do
+        -- Both screens of a group write over the same bytes: read once,
+        -- put back after both.
+        local all = {}
+        for _, entry in ipairs(group) do
+            for _, call in ipairs(entry.calls) do
+                for _, runs in ipairs({ call[2], call[3] }) do
+                    for _, run in ipairs(runs) do all[#all + 1] = run end
+                end
+            end
+        end
+        p.hold(all)
+        local again, once = {}, screen_once(p, group, p.facts)
+        for _, entry in ipairs(group) do
+            if once[entry.item] then again[#again + 1] = entry end
+        end
+        local twice = screen_once(p, again, p.facts, true)
+        p.put_back()
+        for _, entry in ipairs(group) do left_out[entry.item] = twice[entry.item] == true end
+    end
+    return left_out
+end
+
 -- Runs the probes; returns { entry, evidence, alike = { entries }, differ,
 -- facts }. With no probe recognising anything, the board is one without
 -- registers the dumper can see: NROM, or a board whose every bank fits the
@@ -71,12 +232,28 @@ function identify.run(famicom)
     -- The Namco 163 boards all carry CHR ROM: with CHR RAM there is no sound
     -- RAM to keep (see dump_probe).
     if chr == "ram" then p.no_sound_ram = true end
-    for _, item in ipairs(probes(famicom)) do
+    p.facts = facts
+    local list = probes(famicom)
+    -- The probes that must run before the screen, in their order.
+    for _, item in ipairs(list) do
         local wants = item.entry.probe.chr
-        if not wants or wants == chr then found = item.entry.probe.test(p, facts) end
+        if item.entry.probe.before_screen and (not wants or wants == chr) and not found then
+            found = item.entry.probe.test(p, facts)
+            p.put_back()
+        end
+    end
+    local left_out = found and {} or screen(p, list, chr)
+    for _, item in ipairs(list) do
+        if found then break end
+        if item.entry.probe.before_screen then left_out[item] = true end
+        local wants = item.entry.probe.chr
+        if (not wants or wants == chr) and not left_out[item] then
+            found = item.entry.probe.test(p, facts)
+        end
         p.put_back()
         if found then break end
     end
+    device.flush()
     device.forget()
     if not found then
         found = { board = 0, evidence = "no register the dumper can reach switches a bank", none = true }

@@ -47,36 +47,104 @@ function probe.new()
     local p = { saved = {}, order = {}, facts = {} }
 
     -- 1 KiB at address, one read.
+    local seen = {}
     function p.look(address, length)
         local hex = device.read(address, length or SLOT)
         if not hex then read.stop("Finding the board: the device stopped answering.") end
+        if not length or length == SLOT then seen[address] = { hex = hex, generation = device.generation() } end
         return hex
     end
 
-    -- One command: values to consecutive addresses from address.
-    function p.send(address, values)
+    -- 1 KiB at address as the last look showed it, when nothing has been
+    -- written since; else a fresh look. Not for telling a floating bus.
+    local function recent(address)
+        local last = seen[address]
+        if last and last.generation == device.generation() then return last.hex end
+        return p.look(address)
+    end
+
+    -- Keeps what a run is about to write over at 0x6000-0x7FFF, read with
+    -- every run asked for before it already sent (one may enable the RAM).
+    local function keep(address, values)
         check(p, address, values)
         for i = 1, #values do
             local at = address + i - 1
             if at >= 0x6000 and at < 0x8000 and p.saved[at] == nil then
+                device.flush()
                 p.saved[at] = held_byte(at) or false
                 p.order[#p.order + 1] = at
             end
         end
-        device.write(address, values)
-        device.forget()
     end
 
-    -- Several runs, each { address, values }, one command each.
+    -- Reads, before anything is sent, the bytes at 0x6000-0x7FFF the runs
+    -- will write over, one steady read for those within one 1 KiB: for runs
+    -- that write nothing which maps RAM in or out there, so that the bytes
+    -- read now are what the writes will land on.
+    function p.hold(list)
+        local blocks, firsts = {}, {}
+        for _, run in ipairs(list) do
+            check(p, run[1], run[2])
+            for i = 1, #run[2] do
+                local at = run[1] + i - 1
+                if at >= 0x6000 and at < 0x8000 and p.saved[at] == nil then
+                    local block = at - at % SLOT
+                    if not blocks[block] then
+                        blocks[block] = { first = at, last = at, list = {} }
+                        firsts[#firsts + 1] = block
+                    end
+                    local b = blocks[block]
+                    if b.list[at] == nil then
+                        b.list[at] = true
+                        b.first, b.last = math.min(b.first, at), math.max(b.last, at)
+                    end
+                end
+            end
+        end
+        device.flush()
+        for _, block in ipairs(firsts) do
+            local b = blocks[block]
+            local hex = require("dump_ram").steady(b.first, b.last - b.first + 1)
+            for at = b.first, b.last do
+                if b.list[at] then
+                    p.saved[at] = hex and hex:sub(2 * (at - b.first) + 1, 2 * (at - b.first) + 2) or false
+                    p.order[#p.order + 1] = at
+                end
+            end
+        end
+    end
+
+    -- Whether every write of the runs ({ address, values } each) is one
+    -- identification may make.
+    function p.allowed(list)
+        for _, run in ipairs(list) do
+            if not pcall(check, p, run[1], run[2]) then return false end
+        end
+        return true
+    end
+
+    -- Values to consecutive addresses from address. Writes go out together,
+    -- as one command, with the next read (see device.later).
+    function p.send(address, values)
+        p.runs({ { address, values } })
+    end
+
+    -- Several runs, each { address, values }, in order.
     function p.runs(list)
-        for _, run in ipairs(list) do p.send(run[1], run[2]) end
+        for _, run in ipairs(list) do
+            keep(run[1], run[2])
+            device.later({ run })
+        end
+        device.forget()
     end
 
     -- What each slot shows after first, then after second (lists of runs);
     -- returns a table slot -> true where the two differ. A slot that differs
     -- is looked at once more: one that changes on its own is an open bus
-    -- that floats (CHR a board has switched off), not a bank that moved.
-    function p.moves(slots, first, second)
+    -- that floats (CHR a board has switched off), not a bank that moved;
+    -- unless roughly is set: then a slot that differs counts as moved, which
+    -- is all a screen needs.
+    function p.moves(slots, first, second, roughly)
         p.runs(first)
         local before = {}
         for i, slot in ipairs(slots) do before[i] = p.look(slot) end
@@ -84,7 +152,7 @@ function probe.new()
         local moved = {}
         for i, slot in ipairs(slots) do
             local after = p.look(slot)
-            moved[slot] = after ~= before[i] and p.look(slot) == after
+            moved[slot] = after ~= before[i] and (roughly or p.look(slot) == after)
         end
         return moved
     end
@@ -92,10 +160,12 @@ function probe.new()
     -- Writes back every byte of 0x6000-0x7FFF a probe wrote over, in the
     -- order first written, and forgets them.
     function p.put_back()
+        local runs = {}
         for _, at in ipairs(p.order) do
             local hex = p.saved[at]
-            if hex then device.write(at, hex) end
+            if hex then runs[#runs + 1] = { at, { tonumber(hex, 16) } } end
         end
+        device.later(runs)
         p.saved, p.order = {}, {}
         device.forget()
     end
@@ -105,7 +175,7 @@ function probe.new()
     -- with all its bits set. Never one whose low four bits are 0xD, Bandai's
     -- EEPROM clock and data register. nil when no byte of the stretch does.
     function p.holding(value, first, last)
-        local bytes = read.bytes(p.look(first, last - first + 1))
+        local bytes = read.bytes(last - first + 1 == SLOT and recent(first) or p.look(first, last - first + 1))
         local fallback
         for i = 1, #bytes do
             local address = first + i - 1

@@ -127,6 +127,35 @@ int last_write_arrived(lua_State* L) {
     return 1;
 }
 
+// The most writes one scattered run carries: far more than any set of
+// registers, and a run of that many sectors is still one file write.
+constexpr uint32_t kMostScatteredWrites = 1024;
+
+// write_scattered { address, byte, address, byte, ... }: every pair one
+// sector of a single command run, in the list's order. Registers of several
+// boards, far apart, are set by one round trip instead of one each. Returns
+// whether the whole run reached the command file.
+int scattered_write(lua_State* L) {
+    luaL_checktype(L, 1, LUA_TTABLE);
+    const size_t items = lua_objlen(L, 1);
+    luaL_argcheck(L, items % 2 == 0, 1, "address and byte pairs expected");
+    luaL_argcheck(L, items / 2 <= kMostScatteredWrites, 1, "too many writes for one run");
+    static uint32_t addresses[kMostScatteredWrites];
+    const uint32_t count = static_cast<uint32_t>(items / 2);
+    for (uint32_t i = 0; i < count; ++i) {
+        lua_rawgeti(L, 1, static_cast<int>(2 * i + 1));
+        lua_rawgeti(L, 1, static_cast<int>(2 * i + 2));
+        luaL_argcheck(L, lua_isnumber(L, -2) && lua_isnumber(L, -1), 1, "address and byte pairs expected");
+        addresses[i] = static_cast<uint32_t>(script_integer_from_number(lua_tonumber(L, -2)));
+        ScriptDataBuffer[i] = static_cast<uint8_t>(script_integer_from_number(lua_tonumber(L, -1)));
+        lua_pop(L, 2);
+    }
+    const int32_t result = count == 0 ? 0 : write_scattered(addresses, ScriptDataBuffer, count);
+    last_write_arrived_whole = count == 0 || write_arrived(result, count);
+    lua_pushboolean(L, count > 0 && write_arrived(result, count));
+    return 1;
+}
+
 // The sector size the memory image's reads are cut into: a dump counting
 // what its reads move needs it, and only the host can ask the system.
 int sector_size(lua_State* L) {
@@ -157,5 +186,6 @@ const luaL_Reg kDeviceFunctions[] = {
 const luaL_Reg kDeviceLibrary[] = {
     {"sector_size", sector_size},
     {"last_write_arrived", last_write_arrived},
+    {"write_scattered", scattered_write},
     {nullptr, nullptr},
 };

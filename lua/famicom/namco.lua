@@ -138,7 +138,9 @@ return {
         prg = N108_PRG, chr = SPLIT_CHR },
     {
         number = 19, name = "Namco 163", maker = "Namco", mirroring = "mapper",
-        probe = { order = 70, chr = "rom", test = n163_probe },
+        -- Before the other probes are screened together: until it has ruled
+        -- the 163 out, no write to 0xE000-0xE7FF may clear bit 6.
+        probe = { order = 70, chr = "rom", test = n163_probe, before_screen = true },
         chips = { "Namco 163", "163", "N163", "Namco 129", "129", "Namcot 163" },
         prg = n163_prg(SOUND_OFF),
         chr = n163_chr(function() device.set("n163 e800", 0xE800, { 0xC0 }) end),

@@ -10,6 +10,7 @@
 
 #include "dump_session.h"
 #include "files.h"
+#include "temp_dir.h"
 #include "test_images.h"
 
 using devsim_test::DevsimMount;
@@ -93,13 +94,28 @@ struct Board {
     const char* answer;
     size_t save;
     std::vector<std::string> parts;  // as the message names them, in order
-    // Pulled out after this many reads, each in turn: the restore's writes
-    // and read-backs, with a read before and after (finding the board and
-    // reading the save for its copy take the reads before them).
-    int first_read, last_read;
+    // Pulled out after each count of reads from a whole restore's reads
+    // less most_before_end to its reads less least_before_end: the restore's
+    // writes and read-backs come last.
+    int most_before_end, least_before_end;
 };
 
 class RestoreStoppedPartWay : public ::testing::TestWithParam<Board> {};
+
+// The reads of the memory image a restore of in.sav makes, answered y, as
+// the emulator counts them from its mount.
+int reads_of_a_whole_restore(const Board& b) {
+    TempDir dir;
+    const std::string stats = dir.file("stats");
+    DevsimMount mount(b.image, "cart.nes", {"--stats", stats});
+    if (!mount.ok()) return 0;
+    copy_scripts(mount);
+    write_file(mount.work() + "/in.sav", a_save(b.save, 3));
+    run_session(*linux_program(), mount, dump_command("sram.lua", std::string("restore in.sav ") + b.answer) + "y\n");
+    const std::string counters = read_file(stats);
+    const size_t at = counters.find("reads ");
+    return at == std::string::npos ? 0 : std::stoi(counters.substr(at + 6));
+}
 
 // For every point the dumper may be pulled out during the writes, the
 // message lists each part: the file's before the one it stopped in, the
@@ -108,7 +124,9 @@ TEST_P(RestoreStoppedPartWay, SaysWhatTheCartridgeHoldsAndWhereTheOlderSaveIs) {
     REQUIRE_FUSE();
     const Board& b = GetParam();
     std::vector<bool> stopped_in(b.parts.size(), false);
-    for (int reads = b.first_read; reads <= b.last_read; ++reads) {
+    const int whole = reads_of_a_whole_restore(b);
+    ASSERT_GT(whole, b.most_before_end);
+    for (int reads = whole - b.most_before_end; reads <= whole - b.least_before_end; ++reads) {
         SCOPED_TRACE("pulled out after " + std::to_string(reads) + " reads");
         DevsimMount mount(b.image, "cart.nes", {"--eject-after", std::to_string(reads)});
         ASSERT_TRUE(mount.ok()) << mount.error();
@@ -153,11 +171,11 @@ devsim_test::Nes2Extras sxrom() {
 
 const Board kBoards[] = {
     {"sxrom", devsim_test::make_nes2(1, 512, 0, sxrom()), "SXROM", 0x8000,
-     {"RAM bank 0", "RAM bank 1", "RAM bank 2", "RAM bank 3"}, 36, 41},
-    {"nrom_8k", devsim_test::make_ines(0, 32, 8, true), "0", 0x2000, {"battery RAM at 6000"}, 157, 159},
-    // Its pages being written: the read of the chip for the copy takes a
-    // thousand reads, a bit each.
-    {"x24c01", devsim_test::make_ines(159, 128, 128, true), "159", 0x80, {"X24C01 EEPROM"}, 1090, 1090},
+     {"RAM bank 0", "RAM bank 1", "RAM bank 2", "RAM bank 3"}, 8, 0},
+    {"nrom_8k", devsim_test::make_ines(0, 32, 8, true), "0", 0x2000, {"battery RAM at 6000"}, 3, 0},
+    // Its pages being written: the read-back after them takes a thousand
+    // reads, a bit each.
+    {"x24c01", devsim_test::make_ines(159, 128, 128, true), "159", 0x80, {"X24C01 EEPROM"}, 1040, 1040},
 };
 
 INSTANTIATE_TEST_SUITE_P(Boards, RestoreStoppedPartWay, ::testing::ValuesIn(kBoards),

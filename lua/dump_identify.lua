@@ -341,10 +341,10 @@ function identify.settle(famicom, answer, doing, nothing, decide)
     elseif answer.entry then
         how = found.none and "as answered (nothing the probes tried switches a bank)" or "as answered; the probes agree"
     elseif #found.alike > 1 and found.differ then
-        local why
-        if decide then entry, why = decide(found) end
-        if entry then
-            found.decided = why
+        local decided, why
+        if decide then decided, why = decide(found) end
+        if decided then
+            entry, found.decided = decided, why
         else
             entry = identify.ask(found)
         end

@@ -133,6 +133,7 @@ local function dump(answer)
         entry = old_form(entry)
     end
     local name, board = answer.file, famicom.board(entry)
+    ram.keep_beside(name)
 
     -- What memories the board carries, before any bank is touched.
     if board.ram_on then board.ram_on() end
@@ -231,7 +232,10 @@ local function dump(answer)
     local head, fields, header_rows, note = known.nes_header(set, {
         mapper = board.number, submapper = board.submapper, vertical = answer.vertical, ines1 = answer.ines1,
         prg_crc = prg_crc.value, prg_size = prg_size, chr_crc = chr_crc.value, chr_size = chr_size,
-        prg_ram = has_prg_ram and board.ram_size or 0,
+        -- A save memory that answered in place of RAM (a serial EEPROM) is
+        -- the PRG-NVRAM emulators load the save into.
+        prg_ram = has_prg_ram and board.ram_size or (board.battery and board.ram and board.ram.chip and
+            board.ram.chip.prg_nvram and board.ram.chip.size) or 0,
         battery = has_prg_ram or board.entry.flash == true or board.battery ~= nil,
         fixed = board.entry.header,
     })

@@ -16,6 +16,8 @@ local file = require "dump_file"
 local console = require "dump_console"
 local device = require "dump_device"
 local ram = require "dump_ram"
+local question = require "dump_question"
+local bytes_crc = require "dump_crc32_bytes"
 local identify = require "dump_identify"
 
 -- Where the RAM shows and the bytes of one bank.
@@ -38,6 +40,14 @@ end
 local function chip_size(board)
     local chip = board.ram and board.ram.chip
     return chip and chip.size or 0
+end
+
+-- The progress of a save memory read or written byte by byte (a serial
+-- EEPROM takes seconds).
+local function chip_progress(chip)
+    return function(verb, done, total)
+        console.progress(string.format("%s the %s: %d of %d bytes", verb, chip.what, done, total))
+    end
 end
 
 local function no_ram(board)
@@ -64,13 +74,15 @@ local function ram_on(board, held)
     return ram.banks(board, held)
 end
 
-local function backup(board, name)
-    local clock = console.clock()
+-- The save as the cartridge holds it, read as a backup reads it: bank 0
+-- before anything is written, so the tests only put back what they write;
+-- every block seen twice alike. Returns the banks, the hex texts (the RAM
+-- banks, then the chip's own RAM) and their CRC-32. The RAM is switched off
+-- after unless keep_on (a restore writes next).
+local function read_save(board, keep_on)
     local at, size = where(board)
     if board.ram_on then board.ram_on() end
     ram.select(board, 0)
-    -- Bank 0 is read before anything is written, so the file holds the save
-    -- as it was; the tests then put back what they write.
     local first, first_crc = read.at(ram.bank_name(0), at, size)
     local banks = ram_on(board, first:sub(1, 20))
     local texts = {}
@@ -86,11 +98,19 @@ local function backup(board, name)
         crc32.add(crc, bank_crc, size)
     end
     if chip_size(board) > 0 then
-        local hex, chip_crc = board.ram.chip.read()
+        local hex, chip_crc = board.ram.chip.read(nil, chip_progress(board.ram.chip))
+        console.clear_progress()
         texts[#texts + 1] = hex
         crc32.add(crc, chip_crc, chip_size(board))
     end
-    if board.ram_off then board.ram_off() end
+    if board.ram_off and not keep_on then board.ram_off() end
+    return banks, texts, crc
+end
+
+local function backup(board, name)
+    local clock = console.clock()
+    local size = board.ram_bank_size
+    local banks, texts, crc = read_save(board)
     local written = file.replace(name, texts)
     return {
         { "Backed up", string.format("%s to %s, %d bytes", what(board, banks), name, written) },
@@ -103,13 +123,10 @@ local function article(kib)
     return (kib == 8 or kib == 80) and "an" or "a"
 end
 
-local function restore(board, name)
-    local clock = console.clock()
+-- The file's bytes as hex, when it is a save of the board's banks and its
+-- chip's own RAM.
+local function save_file(name, board, banks)
     local at, size = where(board)
-    local length = fd_ReadFile(name, 0, 1)
-    if length == -1 then read.stop("Cannot open " .. name .. ".") end
-    if board.ram_on then board.ram_on() end
-    local banks = ram_on(board)
     local total = size * #banks + chip_size(board)
     local whole, hex = fd_ReadFile(name, 0, total)
     if whole ~= 2 * total or fd_ReadFile(name, total, 1) ~= 0 then
@@ -125,39 +142,130 @@ local function restore(board, name)
         if total % 1024 ~= 0 then read.stop(string.format("%s is not a save of %d bytes.", name, total)) end
         read.stop(string.format("%s is not %s %d KiB save (%d bytes).", name, article(kib), kib, total))
     end
-    local crc = crc32.new()
+    return hex
+end
+
+-- What the cartridge holds after a restore that stopped at part number
+-- stopped of parts (1-based): the ones before are the file's, the one it
+-- stopped in may be either, the ones after are the older save's.
+local function half_way(parts, stopped, name, copy)
+    local lines = {}
+    for i, part in ipairs(parts) do
+        local holds = i < stopped and "holds " .. name .. "'s bytes" or i == stopped and
+            "may hold some of each, " .. name .. "'s and the older save's" or "holds the older save, as it was"
+        lines[#lines + 1] = string.format("  %s %s", part, holds)
+    end
+    return string.format("The restore stopped part way; the cartridge now:\n%s\n" ..
+        "The save it held before is in %s: restore that when the dumper answers again.",
+        table.concat(lines, "\n"), copy)
+end
+
+local function restore(board, name)
+    local clock = console.clock()
+    local at, size = where(board)
+    local length = fd_ReadFile(name, 0, 1)
+    if length == -1 then read.stop("Cannot open " .. name .. ".") end
+    local banks, texts, crc = read_save(board, true)
+    local total = size * #banks + chip_size(board)
+    -- Switching the RAM off again goes with every way out; once the save
+    -- is written and read back, a failure there changes nothing it holds.
+    local function ram_off()
+        if board.ram_off then read.catch(board.ram_off) end
+    end
+    local hex
+    local fits, why_not = read.catch(function() hex = save_file(name, board, banks) end)
+    if not fits then
+        ram_off()
+        read.stop(why_not)
+    end
+    local held = table.concat(texts)
+    local file_crc = crc32.hex(bytes_crc.of(read.bytes(hex)))
+    if held == hex then
+        ram_off()
+        return {
+            { "Restored", string.format("nothing: %s already holds %s", what(board, banks), name) },
+            { "CRC-32", crc32.hex(crc.value) },
+            { "Time", console.speed(total, clock()) },
+        }
+    end
+    local copy = file.free_name(file.stem(name) .. ".before-restore-" .. os.date("%Y%m%d-%H%M%S"), ".sav")
+    local copied, why = read.catch(function() file.replace(copy, texts) end)
+    if not copied then
+        ram_off()
+        read.stop(why .. "\nWithout a copy of the save on the cartridge, nothing was written to it.")
+    end
+    console.report({
+        { "On the cartridge", string.format("CRC-32 %s, kept in %s", crc32.hex(crc.value), copy) },
+        { name, string.format("CRC-32 %s", file_crc) },
+    })
+    -- The time the answer took is the user's, not the dumper's.
+    local asked = clock()
+    local yes = question.yes(string.format("Write %s over the save on the cartridge?", name))
+    local waited = clock() - asked
+    if not yes then
+        ram_off()
+        return {
+            { "Restored", string.format("nothing: %s keeps its save (also in %s)", what(board, banks), copy) },
+        }
+    end
+    local parts = {}
+    for _, bank in ipairs(banks) do
+        parts[#parts + 1] = #banks > 1 and ram.bank_name(bank) or string.format("battery RAM at %04X", at)
+    end
+    if chip_size(board) > 0 then parts[#parts + 1] = board.ram.chip.what end
+    local function stop_at(part, why)
+        ram_off()
+        read.stop(why .. "\n" .. half_way(parts, part, name, copy))
+    end
+    -- Reading a chip's own RAM may have switched the board's RAM off; a
+    -- register still as sent is not sent again.
+    if board.ram_on then
+        local on, why = read.catch(board.ram_on)
+        if not on then stop_at(1, why) end
+    end
     for i, bank in ipairs(banks) do
         local part = hex:sub((i - 1) * 2 * size + 1, i * 2 * size)
-        ram.select(board, bank)
-        device.write(at, part)
-        local back, bank_crc = read.back(ram.bank_name(bank), at, part)
-        if back ~= part then
-            local first = 1
-            while back:sub(first, first + 1) == part:sub(first, first + 1) do first = first + 2 end
-            if board.ram_off then board.ram_off() end
-            read.stop(string.format("The RAM does not read back as %s: the first difference is at %04X%s" ..
-                " (%s written, %s read). Try again; the RAM holds a mix of old and new now.", name,
-                at + (first - 1) / 2, #banks > 1 and string.format(" in bank %d", bank) or "",
-                part:sub(first, first + 1), back:sub(first, first + 1)))
-        end
-        crc32.add(crc, bank_crc, size)
+        local ok, why = read.catch(function()
+            ram.select(board, bank)
+            device.write(at, part)
+            local back = read.back(ram.bank_name(bank), at, part)
+            if back ~= part then
+                local first = 1
+                while back:sub(first, first + 1) == part:sub(first, first + 1) do first = first + 2 end
+                read.stop(string.format("The RAM does not read back as %s: the first difference is at %04X%s" ..
+                    " (%s written, %s read).", name, at + (first - 1) / 2,
+                    #banks > 1 and string.format(" in bank %d", bank) or "",
+                    part:sub(first, first + 1), back:sub(first, first + 1)))
+            end
+        end)
+        if not ok then stop_at(i, why) end
     end
     if chip_size(board) > 0 then
         local chip = board.ram.chip
         local part = hex:sub(2 * size * #banks + 1)
-        chip.write(part)
-        local back, chip_crc = chip.read(part)
-        if back ~= part then
-            if board.ram_off then board.ram_off() end
-            read.stop(string.format("The %s does not read back as %s wrote it. Try again.", chip.what, name))
-        end
-        crc32.add(crc, chip_crc, chip.size)
+        local ok, why = read.catch(function()
+            local back
+            if chip.replace then
+                -- A chip read bit by bit (a serial EEPROM) writes and reads
+                -- back only what changes.
+                back = chip.replace(part, texts[#texts], chip_progress(chip))
+            else
+                chip.write(part, chip_progress(chip))
+                back = chip.read(part, chip_progress(chip))
+            end
+            console.clear_progress()
+            if back ~= part then
+                read.stop(string.format("The %s does not read back as %s wrote it.", chip.what, name))
+            end
+        end)
+        if not ok then stop_at(#parts, why) end
     end
-    if board.ram_off then board.ram_off() end
+    ram_off()
     return {
         { "Restored", string.format("%s from %s, read back the same", what(board, banks), name) },
-        { "CRC-32", crc32.hex(crc.value) },
-        { "Time", console.speed(total, clock()) },
+        { "CRC-32", file_crc },
+        { "Before", string.format("CRC-32 %s, kept in %s", crc32.hex(crc.value), copy) },
+        { "Time", console.speed(total, clock() - waited) },
     }
 end
 
@@ -200,6 +308,7 @@ console.run({
     stopped = "",
     file = function(answer) return answer.action == "backup" and answer.file or nil end,
     body = function(answer)
+        ram.keep_beside(answer.file)
         local board, row = board_of(answer)
         local rows
         if answer.action == "backup" then rows = backup(board, answer.file) else rows = restore(board, answer.file) end

@@ -5,53 +5,18 @@
 local device = require "dump_device"
 local file = require "dump_file"
 local read = require "dump_read"
+local question = require "dump_question"
 
 local console = {}
 
-local host = require "caldrin"  -- a line reader that keeps zero bytes
+local host = require "caldrin"
 
 -- Whether a person watches the output as it comes (see console.progress).
 local on_console = host.output_is_terminal()
 
--- The words of a line, in one pass over it: a word in double quotes may
--- hold blanks (an unclosed quote runs to the end of the line).
-function console.words(line)
-    local words, at = {}, 1
-    while true do
-        local start = line:find("%S", at)
-        if not start then break end
-        local finish, after
-        if line:byte(start) == 34 then
-            local close = line:find('"', start + 1, true)
-            start, finish, after = start + 1, (close or #line + 1) - 1, (close or #line) + 1
-        else
-            finish = (line:find("%s", start) or #line + 1) - 1
-            after = finish + 1
-        end
-        words[#words + 1] = line:sub(start, finish)
-        at = after
-    end
-    return words
-end
-
--- Prints the question and returns the words of the answer, or nil at the
--- end of the input. An answer holding a zero byte is asked again: no name
--- or number holds one, and a file name would be cut at it.
-function console.ask(question)
-    while true do
-        io.write(question)
-        io.flush()
-        local line = host.read_line()
-        local answer = line and line:gsub("\r", "")
-        -- A file or a pipe gets no echo of what was typed: the answer goes
-        -- after its question there too, and what follows starts a line of
-        -- its own.
-        if not on_console then io.write((answer or ""):gsub("%z", "?") .. "\n") end
-        if not answer then return nil end
-        if not answer:find("%z") then return console.words(answer) end
-        print("That answer holds a zero byte: type it again.")
-    end
-end
+-- The words of a line, and the question that gives them (see dump_question).
+console.words = question.words
+console.ask = question.ask
 
 -- The progress line: each call replaces the text shown before. Only on a
 -- console: in a file or a pipe its carriage returns would stay, and the
@@ -75,6 +40,8 @@ function console.clear_progress()
         shown = 0
     end
 end
+
+question.before = console.clear_progress
 
 -- Ends the progress line, keeping it: it shows how far the work got.
 function console.end_progress()
@@ -120,6 +87,7 @@ end
 -- Stops a dump: the progress line ends and the reason is printed.
 function console.failed(message, outcome)
     console.end_progress()
+    question.close_line()
     print(message)
     if outcome then print(outcome) end
 end

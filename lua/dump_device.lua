@@ -11,6 +11,10 @@ local host = require "caldrin"
 local device = {}
 
 local reads, bytes, commands = 0, 0, 0
+
+device.NOT_TAKEN = "The dumper did not take the command: is it write-protected or mounted read-only?"
+device.GONE = "The command did not reach the dumper: the device stopped answering.\n" ..
+    "Is the dumper still connected, with the cartridge in it?"
 local remembered = {}
 -- Set while a function runs that must not reach the cartridge (see sealed).
 local seal = false
@@ -52,6 +56,10 @@ end
 -- device does.
 local LEAST_WINDOW = 1024
 
+-- Stops the run after a command that did not reach the device (defined
+-- below, beside the reads it needs).
+local lost_command
+
 -- One command for several runs, each { address, values } (values a list of
 -- bytes): every byte its own sector of a single run, in the list's order,
 -- so registers far apart cost one round trip.
@@ -66,8 +74,9 @@ function device.write_runs(runs)
     if #pairs_ == 0 then return end
     unsealed()
     generation = generation + 1
-    host.write_scattered(pairs_)
+    local arrived = host.write_scattered(pairs_)
     commands = commands + 1
+    if not arrived then lost_command() end
 end
 
 -- Holds runs ({ address, values } each) back to go out with whatever is
@@ -104,6 +113,16 @@ local function counted_read(address, length)
     return hex, crc
 end
 
+-- Whatever the script does after a command that did not reach the device
+-- would rest on a write that never happened. A dumper that was pulled out
+-- takes no command either: one read tells the two apart.
+function lost_command()
+    device.forget()
+    local gone = #counted_read(0, 1) == 0
+    -- read.stop's form; dump_read needs this module, not the reverse.
+    error({ stop = gone and device.GONE or device.NOT_TAKEN }, 0)
+end
+
 -- One read: the hex text and its CRC-32, or nil when the device gave back
 -- less than asked for (it is gone, or its memory image ends there).
 function device.read(address, length)
@@ -116,7 +135,8 @@ local digits = {}
 for value = 0, 255 do digits[value] = string.format("%02X", value) end
 
 -- One command: the values written to consecutive addresses from address,
--- as one run of sectors. values is a list of bytes or hex text.
+-- as one run of sectors. values is a list of bytes or hex text. A command
+-- that does not reach the device stops the run (see lost_command).
 function device.write(address, values)
     unsealed()
     device.flush()
@@ -128,6 +148,7 @@ function device.write(address, values)
     end
     fd_CpuWriteAscii(address, values)
     commands = commands + 1
+    if not host.last_write_arrived() then lost_command() end
 end
 
 -- Sends a run to a register unless the register already holds it, and

@@ -3,9 +3,16 @@
 -- own beside it, is read back, and only then takes the name, in one step.
 -- A dump that stops, or a program that is stopped, leaves the older file as
 -- it was; what is left of a stopped write is a NAME.tmp-... file, which no
--- one takes for an image.
+-- one takes for an image. An older file with other content is replaced only
+-- when the user says so (a dying battery makes the newer backup the worse
+-- one); a folder is never replaced, and a link stays a link: the file it
+-- names takes the new content.
 
+local caldrin = require "caldrin"
 local read = require "dump_read"
+local question = require "dump_question"
+local bytes_crc = require "dump_crc32_bytes"
+local crc32 = require "dump_crc32"
 
 local file = {}
 
@@ -17,8 +24,6 @@ local function host(name)
     if SEPARATOR == "/" then return (name:gsub("\\", "/")) end
     return name
 end
-
-local caldrin = require "caldrin"  -- a file's kind, which Lua 5.1 cannot tell
 
 -- The longest name each system opens, and the longest part between
 -- separators.
@@ -53,11 +58,28 @@ function file.name_problem(name)
     return nil
 end
 
+-- A plain file of that name, links followed.
 function file.exists(name)
-    local handle = io.open(host(name), "rb")
-    if not handle then return false end
-    handle:close()
-    return true
+    return (caldrin.file_kind(host(name))) == "file"
+end
+
+-- A name for a new file that no file has: base .. ending, or base-2 ..
+-- ending and on. Files the program keeps for the user (a save's copy before
+-- a restore) never take an older one's place.
+function file.free_name(base, ending)
+    local name = base .. ending
+    local n = 1
+    while caldrin.file_kind(host(name)) do
+        n = n + 1
+        name = string.format("%s-%d%s", base, n, ending)
+    end
+    return name
+end
+
+-- The name without its ending ("game.nes" gives "game"), for the files
+-- kept beside it.
+function file.stem(name)
+    return name:match("^(.*[^/\\])%.[^./\\]*$") or name
 end
 
 -- A name beside the target that no other run picks: the time and a random
@@ -72,14 +94,14 @@ local function temporary_name(name)
     read.stop("Cannot find a free name beside " .. name .. " for the new file.")
 end
 
--- Puts the file in place of name. The Windows engine's rename does not
+-- Puts the file in place of target. The Windows engine's rename does not
 -- replace a file: there the older one is removed first, now that the new
--- one is whole.
-local function put_in_place(temporary, name)
-    local ok, why = os.rename(host(temporary), host(name))
+-- one is whole. Elsewhere a rename that fails leaves everything as it was.
+local function put_in_place(temporary, target, name)
+    local ok, why = os.rename(host(temporary), host(target))
     if ok then return end
-    if file.exists(name) and os.remove(host(name)) then
-        ok, why = os.rename(host(temporary), host(name))
+    if SEPARATOR == "\\" and file.exists(target) and os.remove(host(target)) then
+        ok, why = os.rename(host(temporary), host(target))
         if ok then return end
         read.stop(string.format("The older %s was removed but the new file could not take its name (%s);" ..
             " the new file is %s.", name, why, temporary))
@@ -88,6 +110,27 @@ local function put_in_place(temporary, name)
     read.stop(string.format("Cannot put the new file in place of %s (%s).", name, why))
 end
 
+-- What the older file holds, or nil when it cannot be read.
+local function content(target)
+    local handle = io.open(host(target), "rb")
+    if not handle then return nil end
+    local bytes = handle:read("*a")
+    handle:close()
+    return bytes
+end
+
+-- Whether the older file at target may give way to the new bytes: always
+-- when it holds the same, otherwise only when the user says so.
+local function may_replace(name, target, bytes)
+    local older = content(target)
+    if older == bytes then return true end
+    if not older then return false, string.format("%s cannot be read, so it was left as it is.", name) end
+    local yes, how = question.yes(string.format("%s exists (%d bytes, CRC-32 %s): replace it?", name, #older,
+        crc32.hex(bytes_crc.of(older))))
+    if yes then return true end
+    return false, string.format("%s: the older %s stays, and the new content was not kept.",
+        how:gsub("^%l", string.upper), name)
+end
 -- Writes bytes to the file and reads them back. Returns nil, or why not.
 local function write_whole(temporary, name, bytes)
     local handle = io.open(host(temporary), "wb")
@@ -106,16 +149,28 @@ end
 
 -- Writes bytes as the new content of name, and returns its size. On any
 -- failure, an error of the engine's own included, nothing of it is left and
--- the run stops.
+-- the run stops; so it does when the user keeps the older file.
 function file.replace_bytes(name, bytes)
-    local temporary = temporary_name(name)
+    local kind, target = caldrin.file_kind(host(name))
+    if kind == "folder" then
+        read.stop(string.format("%s is a folder, or a link to one: it is left as it is.", name))
+    elseif kind == "other" then
+        read.stop(string.format("%s is not a plain file (a device or a pipe): it is left as it is.", name))
+    end
+    local temporary = temporary_name(target)
     local ok, why = pcall(write_whole, temporary, name, bytes)
+    if ok and not why and kind == "file" then
+        ok, why = pcall(function()
+            local may, because = may_replace(name, target, bytes)
+            return not may and because or nil
+        end)
+    end
     if not ok or why then
         os.remove(host(temporary))
         if not ok then error(why, 0) end
         read.stop(why)
     end
-    put_in_place(temporary, name)
+    put_in_place(temporary, target, name)
     return #bytes
 end
 

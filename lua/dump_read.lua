@@ -3,6 +3,7 @@
 -- taken as the cartridge's content. The two reads follow one bank switch:
 -- the registers are sent again only when reads failed or disagreed.
 
+local caldrin = require "caldrin"
 local device = require "dump_device"
 
 local read = {}
@@ -18,12 +19,17 @@ function read.stop(message)
     error({ stop = message }, 0)
 end
 
+read.INTERRUPTED = "Ctrl-C was pressed."
+
 -- Runs body; returns true when it ran to its end, or false and the message
--- of a stop. Other errors pass through.
+-- of a stop. Ctrl-C, which ends the script with an error of the engine's,
+-- is a stop too, so each run says what it says for any other. Other errors
+-- pass through.
 function read.catch(body)
     local ok, failure = pcall(body)
     if ok then return true end
     if type(failure) == "table" and failure.stop then return false, failure.stop end
+    if caldrin.interrupted() then return false, read.INTERRUPTED end
     error(failure, 0)
 end
 

@@ -108,6 +108,21 @@ SaveResult replace_host_file(const char* path, const void* data, uint32_t length
 // file cannot be opened.
 int32_t append_host_file(const char* path, const void* data, uint32_t length);
 
+// Ctrl-C while the program runs something that can stop by itself (a
+// script). While a watch lives, the first Ctrl-C (SIGINT, delivered without
+// restarting a read it interrupts; the console's CTRL_C_EVENT on Windows)
+// calls first_press, which may do only what a signal handler may; a second
+// one ends the program as it would without the watch. Where Ctrl-C would not
+// end the program (SIGINT ignored, or handled by someone else) nothing is
+// watched.
+class CtrlCWatch {
+public:
+    explicit CtrlCWatch(void (*first_press)());
+    ~CtrlCWatch();
+    CtrlCWatch(const CtrlCWatch&) = delete;
+    CtrlCWatch& operator=(const CtrlCWatch&) = delete;
+};
+
 // Descriptors 0, 1 and 2 that the program was started without are opened on
 // the null device, so no file the program or a script opens later takes
 // their place and receives console text.
@@ -120,11 +135,13 @@ bool wait_for_standard_input();
 // GetFileAttributesA succeeds: a file or a folder of that name exists.
 bool path_exists(const char* path);
 
-enum class PathKind { none, file, folder };
+// What a name stands for once links are followed.
+enum class PathKind { none, file, folder, other };
 
-// What is at path: nothing, a folder, or a file (anything else that is not
-// a folder).
-PathKind path_kind(const char* path);
+// stat after following links (GetFileAttributesA on Windows, where final is
+// the path itself): the kind, and in final the name of what the links lead
+// to, which a new file must take so that a link stays a link.
+PathKind path_kind(const char* path, std::string& final_path);
 
 // The next character of standard input, or EOF at its end. A non-blocking
 // input's "nothing yet" is waited out, not taken for the end.

@@ -170,11 +170,15 @@ bool path_exists(const char* path) {
     return host_path(path, resolved) && ::stat(resolved.c_str(), &st) == 0;
 }
 
-PathKind path_kind(const char* path) {
+PathKind path_kind(const char* path, std::string& final_path) {
+    final_path = path;
     std::string resolved;
+    if (!host_path(path, resolved)) return PathKind::none;
+    final_path = follow_links(resolved);
     struct stat st{};
-    if (!host_path(path, resolved) || ::stat(resolved.c_str(), &st) != 0) return PathKind::none;
-    return S_ISDIR(st.st_mode) ? PathKind::folder : PathKind::file;
+    if (::stat(final_path.c_str(), &st) != 0) return PathKind::none;
+    if (S_ISDIR(st.st_mode)) return PathKind::folder;
+    return S_ISREG(st.st_mode) ? PathKind::file : PathKind::other;
 }
 
 bool host_file_path(const char* path, std::string& resolved) { return host_path(path, resolved); }

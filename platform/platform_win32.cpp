@@ -120,10 +120,12 @@ int32_t append_host_file(const char* path, const void* data, uint32_t length) {
 
 bool path_exists(const char* path) { return ::GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
 
-PathKind path_kind(const char* path) {
+PathKind path_kind(const char* path, std::string& final_path) {
+    final_path = path;
     const DWORD attributes = ::GetFileAttributesA(path);
     if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::none;
-    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::folder : PathKind::file;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return PathKind::folder;
+    return attributes & FILE_ATTRIBUTE_DEVICE ? PathKind::other : PathKind::file;
 }
 
 bool host_file_path(const char* path, std::string& resolved) {

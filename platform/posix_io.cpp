@@ -1,5 +1,7 @@
 #include "platform/posix_io.h"
 
+#include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,6 +32,24 @@ int64_t write_fully(int fd, const void* data, size_t length) {
         total += static_cast<size_t>(n);
     }
     return static_cast<int64_t>(total);
+}
+
+std::string follow_links(std::string path) {
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st{};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        char target[PATH_MAX];
+        const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
+        if (n <= 0) return path;
+        target[n] = '\0';
+        if (target[0] == '/') {
+            path = target;
+        } else {
+            const size_t slash = path.rfind('/');
+            path = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + target;
+        }
+    }
+    return path;
 }
 
 }  // namespace platform

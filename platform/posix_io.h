@@ -19,6 +19,10 @@ int64_t read_fully(int fd, void* buffer, size_t length, off_t offset, bool posit
 // Writes everything; -1 on an error (a full disk among them).
 int64_t write_fully(int fd, const void* data, size_t length);
 
+// The file a name finally stands for, links followed (dangling ones too:
+// a save then makes the file the link names). Stops at 40 links.
+std::string follow_links(std::string path);
+
 SaveResult replace_file_at(const std::string& host_path, const void* data, uint32_t length);
 
 uint32_t sector_size_at(const std::string& host_path);

@@ -79,26 +79,6 @@ private:
     sigset_t previous_;
 };
 
-// The file a name finally stands for, links followed (dangling ones too:
-// the save then makes the file the link names). Stops at 40 links.
-std::string follow_links(std::string path) {
-    for (int hop = 0; hop < 40; ++hop) {
-        struct stat st{};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-        char target[PATH_MAX];
-        const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
-        if (n <= 0) return path;
-        target[n] = '\0';
-        if (target[0] == '/') {
-            path = target;
-        } else {
-            const size_t slash = path.rfind('/');
-            path = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + target;
-        }
-    }
-    return path;
-}
-
 void sync_folder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;

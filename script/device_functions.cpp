@@ -20,6 +20,11 @@ constexpr uint32_t kProbeSize = sizeof kRamTestPattern;
 constexpr int32_t kVideoRomProbe = 0x0000;
 constexpr int32_t kRamProbe = 0x6000;
 
+// Whether the last write of a script function reached the device whole.
+// The scripts cannot tell from what a write returns (the fd_ functions
+// return nothing), and a dumper mounted read-only takes no command at all.
+bool last_write_arrived_whole = true;
+
 // Writes the bytes at address and reads them back into seen.
 bool keeps(int32_t address, const uint8_t* bytes, uint8_t* seen) {
     std::memset(seen, 0, kProbeSize);
@@ -96,7 +101,7 @@ int write_byte(lua_State* L) {
     const int32_t address = check_script_integer(L, 1);
     const int32_t value = check_script_integer(L, 2);
     const uint8_t cell = static_cast<uint8_t>(value);
-    write_memory(address, &cell, 1);
+    last_write_arrived_whole = write_arrived(write_memory(address, &cell, 1), 1);
     return 0;
 }
 
@@ -111,8 +116,15 @@ int write_block(lua_State* L) {
                   2, "length out of range");
     uint32_t count = kScriptDataBufferSize;
     hex_decode(text, ScriptDataBuffer, &count);
-    write_memory(address, ScriptDataBuffer, count);
+    last_write_arrived_whole = write_arrived(write_memory(address, ScriptDataBuffer, count), count);
     return 0;
+}
+
+// require "caldrin".last_write_arrived(): whether the last write function
+// call's command run reached the device whole (true before any write).
+int last_write_arrived(lua_State* L) {
+    lua_pushboolean(L, last_write_arrived_whole);
+    return 1;
 }
 
 // The most writes one scattered run carries: far more than any set of
@@ -139,6 +151,7 @@ int scattered_write(lua_State* L) {
         lua_pop(L, 2);
     }
     const int32_t result = count == 0 ? 0 : write_scattered(addresses, ScriptDataBuffer, count);
+    last_write_arrived_whole = count == 0 || write_arrived(result, count);
     lua_pushboolean(L, count > 0 && write_arrived(result, count));
     return 1;
 }
@@ -172,6 +185,7 @@ const luaL_Reg kDeviceFunctions[] = {
 
 const luaL_Reg kDeviceLibrary[] = {
     {"sector_size", sector_size},
+    {"last_write_arrived", last_write_arrived},
     {"write_scattered", scattered_write},
     {nullptr, nullptr},
 };

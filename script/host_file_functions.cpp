@@ -69,16 +69,21 @@ int list_folder(lua_State* L) {
     return 1;
 }
 
-// "file", "folder", or nil when nothing is there: Lua 5.1 opens a folder as
-// if it were a file.
+// What name stands for once links are followed: "file", "folder", "other"
+// (a device or a pipe), or nil when nothing is there (Lua 5.1 opens a folder
+// as if it were a file); and the name of what the links lead to, which a new
+// file takes so that a link stays a link.
 int file_kind(lua_State* L) {
     const char* name = luaL_checklstring(L, 1, nullptr);
-    switch (platform::path_kind(name)) {
-    case platform::PathKind::none: lua_pushnil(L); break;
-    case platform::PathKind::file: lua_pushliteral(L, "file"); break;
-    case platform::PathKind::folder: lua_pushliteral(L, "folder"); break;
-    }
-    return 1;
+    std::string final_name;
+    const platform::PathKind kind = platform::path_kind(name, final_name);
+    static const char* const kNames[] = {nullptr, "file", "folder", "other"};
+    if (kind == platform::PathKind::none)
+        lua_pushnil(L);
+    else
+        lua_pushstring(L, kNames[static_cast<int>(kind)]);
+    lua_pushlstring(L, final_name.data(), final_name.size());
+    return 2;
 }
 
 int delete_file(lua_State* L) {

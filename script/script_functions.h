@@ -20,3 +20,4 @@ extern const luaL_Reg kHostFileLibrary[];
 extern const luaL_Reg kConsoleLibrary[];
 extern const luaL_Reg kDatabaseLibrary[];  // the dump databases' index
 extern const luaL_Reg kAnswerLibrary[];    // the line reader behind the scripts' questions
+extern const luaL_Reg kInterruptLibrary[];  // script/script_interrupt.cpp

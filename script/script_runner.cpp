@@ -10,6 +10,7 @@
 #include "script/module_search.h"
 #include "script/script_file_loader.h"
 #include "script/script_functions.h"
+#include "script/script_interrupt.h"
 #include "script/script_search.h"
 #include "script/script_texts.h"
 
@@ -55,6 +56,7 @@ int open_host_library(lua_State* L) {
     luaL_register(L, nullptr, kConsoleLibrary);
     luaL_register(L, nullptr, kDatabaseLibrary);
     luaL_register(L, nullptr, kAnswerLibrary);
+    luaL_register(L, nullptr, kInterruptLibrary);
     return 1;
 }
 
@@ -98,7 +100,11 @@ int run_script(const char* file_name) {
     set_module_search(script_state);
     flush_output_before_reads(script_state);
     register_script_functions();
-    const int result = execute_script_file(find_script_file(file_name).c_str());
+    int result;
+    {
+        ScriptInterruptWatch watch(script_state);
+        result = execute_script_file(find_script_file(file_name).c_str());
+    }
     // Closing releases all the script held: its open files, its modules and
     // its globals, none of which the next run may see.
     lua_close(script_state);

@@ -33,8 +33,11 @@ TEST(EveryProgram, DumpsACartridgeAndACard) {
             ASSERT_TRUE(mount.ok()) << mount.error();
             copy_scripts(mount);
             devsim_test::write_bytes(mount.work() + "/game.nes", std::vector<uint8_t>(0x4000, 0x55));
-            const std::string out = run_session(*runner, mount, dump_command("nes.lua", "4 game.nes"));
+            // The older image holds something else: replaced on y.
+            const std::string out = run_session(*runner, mount, dump_command("nes.lua", "4 game.nes") + "y\n");
             expect_whole_lines(out, "[Mapper] [file] [h|v]: 4 game.nes");
+            expect_whole_lines(out, "game.nes exists (16384 bytes, CRC-32 " +
+                                        crc_text(std::vector<uint8_t>(0x4000, 0x55)) + "): replace it? [y/n] y");
             const auto dumped = work_file(mount, "game.nes");
             ASSERT_TRUE(dumped) << out;
             expect_nes_dump(*dumped, cartridge, dumped_header(4, 128, 128, true, false), out);

@@ -47,7 +47,7 @@ struct Cartridge {
     // Console lines run before the dump: registers left as a game left them.
     const char* before = "";
     // PRG RAM the dump's header gives, when not what the emulator serves
-    // (-1): RAM inside the mapper chip, or none where the save is an EEPROM.
+    // (-1): RAM inside the mapper chip, or the size of a serial EEPROM.
     int header_ram = -1;
     // CHR RAM the board always carries, when not the usual 8 KiB: the
     // header gives it, and the emulator is served it.
@@ -287,8 +287,8 @@ const Cartridge kCartridges[] = {
     {"bandai_lz93d50_256k_chr_256k", 16, 256, 256, false, false, 0, false, nullptr, 5},
     {"bandai_153_512k_battery", 153, 512, 0, true, false},
     {"bandai_159_128k_chr_128k", 159, 128, 128, false, false},
-    {"bandai_159_eeprom_128k_chr_128k", 159, 128, 128, true, false, 0, false, "X24C01", 0, 0, 0, "", 0},
-    {"bandai_lz93d50_eeprom_128k_chr_128k", 16, 128, 128, true, false, 0, false, "LZ93D50", 5, 0, 0x100, "", 0},
+    {"bandai_159_eeprom_128k_chr_128k", 159, 128, 128, true, false, 0, false, "X24C01", 0, 0, 0, "", 0x80},
+    {"bandai_lz93d50_eeprom_128k_chr_128k", 16, 128, 128, true, false, 0, false, "LZ93D50", 5, 0, 0x100, "", 0x100},
     {"bandai_70_64k_chr_64k", 70, 64, 64, false, false},
     {"bandai_70_256k_chr_128k", 70, 256, 128, false, false},
     {"bandai_152_64k_chr_64k", 152, 64, 64, false, false},
@@ -470,7 +470,8 @@ TEST_P(FamicomDump, FoundWithoutAnAnswer) {
         EXPECT_TRUE(first->size() == image.size() && std::equal(first->begin() + 16, first->end(), image.begin() + 16))
             << out;
         databases.add("nes20db.xml", header_entry(image, header_of(c, c.submapper)));
-        out = run_session(*linux_program(), mount, input);
+        // The header differs from the first dump's: y puts it in its place.
+        out = run_session(*linux_program(), mount, input + "y\n");
         submapper = c.submapper;
     }
 
@@ -570,7 +571,8 @@ TEST_P(FamicomWrongAnswer, CaughtBeforeTheDump) {
     const std::string answer = std::string(w.answer) + " game.nes";
 
     const std::string declined = run_session(*linux_program(), mount, dump_command("nes.lua", answer) + "n\n");
-    const std::string out = run_session(*linux_program(), mount, dump_command("nes.lua", answer) + "y\n");
+    // y to the board, then y to putting the dump in place of the older file.
+    const std::string out = run_session(*linux_program(), mount, dump_command("nes.lua", answer) + "y\ny\n");
 
     const std::string question = w.question;
     if (!question.empty()) {
@@ -603,11 +605,11 @@ const WrongAnswer kWrongAnswers[] = {
      7, 0},
     {"vrc6_on_26_answered_vrc6", {"vrc6b", 26, 256, 256, false, false}, "VRC6", "", 26, 0},
     {"hkrom_answered_mmc3", {"hkrom", 4, 256, 128, false, false, 0, false, nullptr, 1, 0, 0x400}, "4", "", 4, 1},
-    {"bandai_159_answered_16", {"b159", 159, 128, 128, true, false, 0, false, nullptr, 0, 0, 0x80, "", 0}, "16",
+    {"bandai_159_answered_16", {"b159", 159, 128, 128, true, false, 0, false, nullptr, 0, 0, 0x80, "", 0x80}, "16",
      "The cartridge behaves as LZ93D50 (24C01) (mapper 159), not as FCG/LZ93D50 (mapper 16) as answered."
      " Dump it as mapper 159? [y/n]",
      159, 0},
-    {"bandai_159_answered_lz93d50", {"b159", 159, 128, 128, true, false, 0, false, nullptr, 0, 0, 0x80, "", 0},
+    {"bandai_159_answered_lz93d50", {"b159", 159, 128, 128, true, false, 0, false, nullptr, 0, 0, 0x80, "", 0x80},
      "LZ93D50", "", 159, 0},
     {"bandai_answered_lz93d50_is_fcg", {"fcg", 16, 128, 128, false, false, 0, false, nullptr, 4}, "LZ93D50",
      "The cartridge behaves as FCG-1/FCG-2 (mapper 16.4), not as LZ93D50 (mapper 16.5) as answered.", 16, 4},
@@ -684,7 +686,7 @@ TEST(FamicomDumpQta, AdapterAndCartridgeRomsInOneImageAndTheSaveKept) {
     devsim_test::write_bytes(mount.work() + "/in.sav", save);
 
     const std::string out = run_session(*linux_program(), mount,
-                                        dump_command("sram.lua", "restore in.sav 547") +
+                                        dump_command("sram.lua", "restore in.sav 547") + "y\n" +
                                             dump_command("nes.lua", "547 game.nes") +
                                             dump_command("sram.lua", "backup out.sav 547"));
 

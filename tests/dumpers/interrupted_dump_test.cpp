@@ -26,7 +26,7 @@ std::set<std::string> files_beside_the_scripts(const DevsimMount& mount) {
     return names;
 }
 
-enum class Cart { mmc1_battery, mmc1_no_ram, hucard };
+enum class Cart { mmc1_battery, mmc1_no_ram, hucard, hucard_banked };
 
 struct Failure {
     const char* name;
@@ -37,6 +37,7 @@ struct Failure {
     const char* file;     // the file the run would write
     bool older;           // a file of that name is there before the run
     const char* message;  // part of what the script says
+    bool read_only = false;  // the dumper takes no command
 };
 void PrintTo(const Failure& c, std::ostream* os) { *os << c.name; }
 
@@ -47,8 +48,9 @@ TEST_P(FailedRun, SaysSoAndKeepsTheOlderFile) {
     const Failure& f = GetParam();
     std::vector<std::string> options;
     if (f.reads >= 0) options = {"--eject-after", std::to_string(f.reads)};
-    const bool hucard = f.cart == Cart::hucard;
-    DevsimMount mount(hucard ? devsim_test::make_hucard(384)
+    if (f.read_only) options.push_back("--read-only");
+    const bool hucard = f.cart == Cart::hucard || f.cart == Cart::hucard_banked;
+    DevsimMount mount(hucard ? devsim_test::make_hucard(f.cart == Cart::hucard ? 384 : 2560)
                              : devsim_test::make_ines(1, 256, 128, f.cart == Cart::mmc1_battery),
                       hucard ? "card.pce" : "cart.nes", options);
     ASSERT_TRUE(mount.ok()) << mount.error();
@@ -72,12 +74,14 @@ TEST_P(FailedRun, SaysSoAndKeepsTheOlderFile) {
 }
 
 const char kGone[] = "the device stopped answering";
+const char kNotTaken[] = "The dumper did not take the command: is it write-protected or mounted read-only?\n";
 
 // Finding the board (the MMC1 here) takes the first 55 reads of a dump or
-// backup; the points after it count them.
+// backup; the points after it count them. The RAM test's reads come before
+// its write: a pull between its writes is ram_test_window_test.cpp's.
 const Failure kFailures[] = {
     {"famicom_while_finding_the_board", Cart::mmc1_battery, 10, "nes.lua", "game.nes", "game.nes", true, kGone},
-    {"famicom_during_the_ram_tests", Cart::mmc1_battery, 58, "nes.lua", "1 game.nes", "game.nes", true, kGone},
+    {"famicom_during_the_ram_tests", Cart::mmc1_battery, 57, "nes.lua", "1 game.nes", "game.nes", true, kGone},
     {"famicom_among_the_prg_banks", Cart::mmc1_battery, 75, "nes.lua", "1 game.nes", "game.nes", true, kGone},
     {"famicom_among_the_chr_banks", Cart::mmc1_battery, 100, "nes.lua", "1 game.nes", "game.nes", true, kGone},
     {"famicom_without_an_older_image", Cart::mmc1_battery, 75, "nes.lua", "1 game.nes", "game.nes", false, kGone},
@@ -86,6 +90,14 @@ const Failure kFailures[] = {
     {"backup_during_the_ram_test", Cart::mmc1_battery, 60, "sram.lua", "backup game.sav 1", "game.sav", true, kGone},
     {"backup_without_ram", Cart::mmc1_no_ram, -1, "sram.lua", "backup game.sav 1", "game.sav", true,
      "No RAM answers at 6000"},
+    // Writes that never reach the device: the run stops at the first one
+    // rather than take what it reads after for what the write made.
+    {"famicom_on_a_read_only_dumper", Cart::mmc1_battery, -1, "nes.lua", "1 game.nes", "game.nes", true, kNotTaken,
+     true},
+    {"banked_hucard_on_a_read_only_dumper", Cart::hucard_banked, -1, "pce.lua", "game.pce", "game.pce", true,
+     kNotTaken, true},
+    {"backup_on_a_read_only_dumper", Cart::mmc1_battery, -1, "sram.lua", "backup game.sav 1", "game.sav", true,
+     kNotTaken, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Points, FailedRun, ::testing::ValuesIn(kFailures),

@@ -14,6 +14,11 @@ using devsim_test::DevsimMount;
 
 namespace {
 
+// A restore answered y at its question.
+std::string restore_command(const std::string& answer) {
+    return dump_command("sram.lua", "restore " + answer) + "y\n";
+}
+
 // A save with no run of equal bytes, so a shifted or partial copy shows.
 std::vector<uint8_t> a_save(size_t size = 0x2000) {
     std::vector<uint8_t> save(size);
@@ -31,9 +36,9 @@ struct BatteryBoard {
     uint32_t prg_ram;    // RAM on the board beside the battery-backed part
     uint32_t prg_nvram;  // 0 with prg_ram 0: the iNES battery bit, 8 KiB
     size_t save;         // bytes the .sav holds
-    // PRG RAM the dump's header gives, when not the whole save: a save in
-    // an EEPROM or inside the mapper chip is no RAM the dump finds at 6000
-    // (-1: the save's size).
+    // PRG RAM the dump's header gives, when not the whole save: a save
+    // inside the mapper chip is no RAM the dump finds at 6000 (-1: the
+    // save's size; a serial EEPROM's is its own).
     int header_ram = -1;
 };
 void PrintTo(const BatteryBoard& c, std::ostream* os) { *os << c.name; }
@@ -56,7 +61,7 @@ std::vector<uint8_t> served(const BatteryBoard& b, const std::vector<uint8_t>& i
 std::string restore_dump_backup(const DevsimMount& mount, const std::string& board) {
     const std::string m = board.empty() ? "" : " " + board;
     return run_session(*linux_program(), mount,
-                       dump_command("sram.lua", "restore in.sav" + m) +
+                       restore_command("in.sav" + m) +
                            dump_command("nes.lua", (board.empty() ? "" : board + " ") + "game.nes") +
                            dump_command("sram.lua", "backup out.sav" + m));
 }
@@ -147,9 +152,9 @@ const BatteryBoard kBatteryBoards[] = {
     {"ss88006", 18, "SS88006", 128, 128, 0, 0, 0, 0x2000},
     {"x1_005", 80, "X1-005", 128, 128, 0, 0, 0, 0x80},
     {"x1_017", 552, "X1-017", 128, 128, 0, 0, 0, 0x1400, 0x2000},
-    {"lz93d50_24c02", 16, "LZ93D50", 256, 256, 5, 0, 0x100, 0x100, 0},
-    {"bandai_16_24c02", 16, "16", 128, 128, 0, 0, 0x100, 0x100, 0},
-    {"lz93d50_x24c01", 159, "159", 128, 128, 0, 0, 0x80, 0x80, 0},
+    {"lz93d50_24c02", 16, "LZ93D50", 256, 256, 5, 0, 0x100, 0x100},
+    {"bandai_16_24c02", 16, "16", 128, 128, 0, 0, 0x100, 0x100},
+    {"lz93d50_x24c01", 159, "159", 128, 128, 0, 0, 0x80, 0x80},
 };
 
 INSTANTIATE_TEST_SUITE_P(Boards, SaveRoundTrip, ::testing::ValuesIn(kBatteryBoards),
@@ -159,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Boards, SaveRoundTrip, ::testing::ValuesIn(kBatteryBoar
 // answer do not know them yet. The Datach game cartridge's own X24C01, on
 // its own clock line.
 const BatteryBoard kAnsweredBatteryBoards[] = {
-    {"datach_x24c01", 157, "Datach", 128, 0, 0, 0, 0x80, 0x80, 0},
+    {"datach_x24c01", 157, "Datach", 128, 0, 0, 0, 0x80, 0x80},
 };
 
 class SaveRoundTripAnswered : public ::testing::TestWithParam<BatteryBoard> {};
@@ -183,7 +188,7 @@ TEST(SaveRam, BankedRamRefusesASaveOfOneBank) {
     devsim_test::write_bytes(mount.work() + "/short.sav", a_save(0x2000));
 
     const std::string out = run_session(*linux_program(), mount,
-                                        dump_command("sram.lua", "restore in.sav SXROM") +
+                                        restore_command("in.sav SXROM") +
                                             dump_command("sram.lua", "restore short.sav SXROM") +
                                             dump_command("sram.lua", "backup out.sav SXROM"));
 
@@ -295,7 +300,7 @@ TEST_P(SaveRefused, RamAndFilesStayAsTheyWere) {
     if (!r.file.empty()) devsim_test::write_bytes(mount.work() + "/in.sav", r.file);
 
     const std::string out = run_session(*linux_program(), mount,
-                                        dump_command("sram.lua", "restore keep.sav 4") +
+                                        restore_command("keep.sav 4") +
                                             dump_command("sram.lua", r.answer) +
                                             dump_command("sram.lua", "backup after.sav 4"));
 
@@ -331,7 +336,7 @@ TEST(SaveRam, RacermateBatteryChrRamRoundTrips) {
     devsim_test::write_bytes(mount.work() + "/in.sav", save);
 
     const std::string out = run_session(*linux_program(), mount,
-                                        dump_command("sram.lua", "restore in.sav 168") +
+                                        restore_command("in.sav 168") +
                                             dump_command("nes.lua", "168 game.nes") +
                                             dump_command("sram.lua", "backup out.sav 168"));
 
@@ -363,5 +368,64 @@ TEST(SaveRam, DatachCartridgeWithoutEepromSaysWhereSavesAre) {
         << out;
     EXPECT_FALSE(work_file(mount, "out.sav")) << out;
 }
+
+}  // namespace
+
+namespace {
+
+struct EepromMismatch {
+    const char* name;
+    int mapper;                // the cartridge's: 16 holds a 24C02, 159 an X24C01
+    size_t size;               // the EEPROM's bytes
+    const char* right;         // the answer for its chip
+    const char* wrong;         // an answer for the other chip
+    const char* message;
+};
+
+class EepromOfTheOtherKind : public ::testing::TestWithParam<EepromMismatch> {};
+
+// Each chip takes the other's traffic as writes (0xA0 is an X24C01 write at
+// 0x50; X24C01 address bytes reach a 24C02 as device bytes). Named as the
+// other chip, in a backup, a restore and a dump, the board is caught by
+// read traffic alone and, declined, the EEPROM holds the same bytes,
+// compared whole.
+TEST_P(EepromOfTheOtherKind, IsRefusedAndLeftByteForByte) {
+    REQUIRE_FUSE();
+    const EepromMismatch& e = GetParam();
+    DevsimMount mount(devsim_test::make_ines(e.mapper, 128, 128, true), "cart.nes");
+    ASSERT_TRUE(mount.ok()) << mount.error();
+    copy_scripts(mount);
+    const std::vector<uint8_t> save = a_save(e.size);
+    devsim_test::write_bytes(mount.work() + "/in.sav", save);
+    // A save of the size the wrong answer expects, so the restore gets as far as the EEPROM.
+    devsim_test::write_bytes(mount.work() + "/other.sav", a_save(e.size == 0x80 ? 0x100 : 0x80));
+    const std::string right = std::string(" ") + e.right;
+    const std::string wrong = std::string(" ") + e.wrong;
+
+    // Each wrong answer is caught by the board's probes, which ask whether
+    // to go on as the board found: n.
+    const std::string out = run_session(*linux_program(), mount,
+                                        restore_command("in.sav" + right) +
+                                            dump_command("sram.lua", "backup wrong.sav" + wrong) + "n\n" +
+                                            dump_command("sram.lua", "restore other.sav" + wrong) + "n\n" +
+                                            dump_command("nes.lua", std::string(e.wrong) + " game.nes") + "n\n" +
+                                            dump_command("sram.lua", "backup out.sav" + right));
+
+    EXPECT_NE(out.find(e.message), std::string::npos) << out;
+    EXPECT_FALSE(work_file(mount, "wrong.sav")) << out;
+    const auto backup = work_file(mount, "out.sav");
+    ASSERT_TRUE(backup) << out;
+    EXPECT_TRUE(*backup == save) << out;
+}
+
+const EepromMismatch kEepromMismatches[] = {
+    {"x24c01_named_16", 159, 0x80, "159", "16",
+     "The cartridge behaves as LZ93D50 (24C01) (mapper 159), not as FCG/LZ93D50 (mapper 16) as answered."},
+    {"24c02_named_x24c01", 16, 0x100, "16", "159",
+     "The cartridge behaves as FCG/LZ93D50 (mapper 16), not as LZ93D50 (24C01) (mapper 159) as answered."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Chips, EepromOfTheOtherKind, ::testing::ValuesIn(kEepromMismatches),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -32,6 +32,14 @@ ProgramResult run_program(const std::vector<std::string>& argv, const std::strin
         ::dup2(err_pipe[1], 2);
         for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]})
             ::close(fd);
+        // As a user's shell starts it: Ctrl-C neither ignored nor blocked,
+        // whatever the test runner was started with (a background job
+        // ignores it).
+        ::signal(SIGINT, SIG_DFL);
+        sigset_t interrupt;
+        sigemptyset(&interrupt);
+        sigaddset(&interrupt, SIGINT);
+        ::sigprocmask(SIG_UNBLOCK, &interrupt, nullptr);
         for (const auto& name : unset) ::unsetenv(name.c_str());
         for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
         if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(126);

@@ -14,6 +14,7 @@ local ram = require "dump_ram"
 local extra = require "dump_more_prg"
 local read = require "dump_read"
 local identify = require "dump_identify"
+local device = require "dump_device"
 
 local DEFAULT_FILE = "cart.nes"
 local OPTIONS = { h = true, v = true, ines1 = true }
@@ -81,9 +82,52 @@ local function parse(words)
     return answer
 end
 
+-- The PRG and CHR CRC-32s of banks read.
+local function sums(prg, chr)
+    local prg_crc, chr_crc = crc32.new(), crc32.new()
+    for _, bank in ipairs(prg) do crc32.add(prg_crc, bank.crc, #bank.hex / 2) end
+    for _, bank in ipairs(chr) do crc32.add(chr_crc, bank.crc, #bank.hex / 2) end
+    return prg_crc, chr_crc
+end
+
+-- Among boards that read into different images, the one whose image the
+-- databases know, read once under each board's bank order; nil when none
+-- is known, or images that differ are (the user is asked then). Boards
+-- that happen to read this ROM alike are one image: the database's entry
+-- gives its header.
+local function known_candidate(set, found)
+    if not known.any(set) then return nil end
+    local before = device.counts()
+    local chr_is_rom = found.facts and found.facts.chr_is_rom
+    local hit, hit_rom, mismatch
+    for _, candidate in ipairs(found.alike) do
+        local board = famicom.board(candidate)
+        device.forget()
+        local prg = banks.read(board.prg, nil, true)
+        local chr = chr_is_rom and banks.read(board.chr, nil, true) or {}
+        local p, c = sums(prg, chr)
+        if known.knows_nes(set, p.value, p.length, c.value, c.length) then
+            local rom = string.format("%08X %d %08X %d", p.value, p.length, c.value, c.length)
+            mismatch = mismatch or (hit and hit_rom ~= rom)
+            -- Of boards reading the ROM alike, the one the database's
+            -- header names.
+            if not hit or candidate.number == known.header_mapper(set, p.value, p.length, c.value, c.length) then
+                hit, hit_rom = candidate, rom
+            end
+        end
+    end
+    device.flush()
+    device.forget()
+    if mismatch or not hit then return nil end
+    return hit, string.format("the databases know the ROM read as this board, and no other image the candidates" ..
+        " read into (read under each: %s, %.2f s on a USB dumper)", device.traffic(before), device.usb_seconds(before))
+end
+
 local function dump(answer)
     local clock = console.clock()
-    local entry, board_row, found = identify.settle(famicom, answer, "Dump it", "Nothing was dumped")
+    local set = known.open()
+    local entry, board_row, found = identify.settle(famicom, answer, "Dump it", "Nothing was dumped",
+        function(found_boards) return known_candidate(set, found_boards) end)
     if answer.ines1 then
         if not old_form(entry) then read.stop(no_old_form(entry) .. " Nothing was dumped.") end
         entry = old_form(entry)
@@ -131,7 +175,6 @@ local function dump(answer)
     -- With a database to ask, each bank is read once: a ROM the databases
     -- know needs no second read, and one they do not know is read again and
     -- compared.
-    local set = known.open()
     local once = known.any(set)
 
     local prg_kib, chr_kib = 0, 0
@@ -167,13 +210,7 @@ local function dump(answer)
         show()
     end
 
-    local function sums()
-        local prg_crc, chr_crc = crc32.new(), crc32.new()
-        for _, bank in ipairs(prg) do crc32.add(prg_crc, bank.crc, #bank.hex / 2) end
-        for _, bank in ipairs(chr) do crc32.add(chr_crc, bank.crc, #bank.hex / 2) end
-        return prg_crc, chr_crc
-    end
-    local prg_crc, chr_crc = sums()
+    local prg_crc, chr_crc = sums(prg, chr)
     local prg_size, chr_size = prg_crc.length, chr_crc.length
     local reads
     if once then
@@ -184,7 +221,7 @@ local function dump(answer)
             show()
             extra.confirm(board, prg, parts, prg_progress)
             banks.confirm(board.chr, chr, chr_progress)
-            prg_crc, chr_crc = sums()
+            prg_crc, chr_crc = sums(prg, chr)
             reads = "twice, compared: the databases do not know this ROM"
         end
     end

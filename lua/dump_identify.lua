@@ -316,7 +316,9 @@ end
 -- one question, "<doing> as mapper N? [y/n]", and anything but y stops
 -- with nothing ("Nothing was dumped").
 -- Returns the board entry, the report's Board row and what was found.
-function identify.settle(famicom, answer, doing, nothing)
+-- decide, when given, is asked first about boards that read into different
+-- images: it returns the one to dump and the reason, or nil to ask the user.
+function identify.settle(famicom, answer, doing, nothing, decide)
     -- A board the probes' writes would lock (an outer bank register that
     -- takes one write until the power goes) is taken as answered.
     if answer.entry and answer.entry.not_probed then
@@ -339,7 +341,13 @@ function identify.settle(famicom, answer, doing, nothing)
     elseif answer.entry then
         how = found.none and "as answered (nothing the probes tried switches a bank)" or "as answered; the probes agree"
     elseif #found.alike > 1 and found.differ then
-        entry = identify.ask(found)
+        local decided, why
+        if decide then decided, why = decide(found) end
+        if decided then
+            entry, found.decided = decided, why
+        else
+            entry = identify.ask(found)
+        end
     end
     local row = string.format("%s, %s", identify.describe(entry), how)
     if not (answer.entry and found.none) then row = row .. ": " .. found.evidence end
@@ -367,7 +375,9 @@ function identify.candidates_row(found, chosen)
     local names = {}
     for _, entry in ipairs(found.alike) do names[#names + 1] = identify.describe(entry) end
     local why
-    if found.differ then
+    if found.differ and found.decided then
+        why = string.format("; the header names %s: %s", chosen.name, found.decided)
+    elseif found.differ then
         why = string.format("; %s as answered", chosen.name)
     else
         why = string.format(": they read into the same image; the header names %s, %s", chosen.name,

@@ -46,6 +46,13 @@ local function usable_header_entry(set, prg_crc, prg_size, chr_crc, chr_size, sa
     return fields
 end
 
+-- The mapper number the header database gives a ROM of these CRC-32s
+-- (numbers) and sizes, or nil.
+function known.header_mapper(set, prg_crc, prg_size, chr_crc, chr_size)
+    local fields = usable_header_entry(set, prg_crc, prg_size, chr_crc, chr_size, false)
+    return fields and fields.mapper
+end
+
 -- Whether the databases know a Famicom/NES ROM of these PRG and CHR CRC-32s
 -- (numbers) and sizes: as a whole in either form of file, or by its parts
 -- in the header database.

@@ -101,7 +101,9 @@ function probe.new()
                 end
             end
         end
-        device.flush()
+        -- Each read sends what is held back first; with nothing to read,
+        -- held-back writes (bytes put back after the screen before) go out
+        -- with the next command instead of one of their own.
         for _, block in ipairs(firsts) do
             local b = blocks[block]
             local hex = require("dump_ram").steady(b.first, b.last - b.first + 1)

@@ -4,6 +4,7 @@
 // once answered with the board, once with no board at all (found by
 // probing), and answered wrongly.
 
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -481,6 +482,18 @@ TEST_P(FamicomDump, FoundWithoutAnAnswer) {
     expect_nes_dump(*dumped, image, header_of(c, submapper), out);
     EXPECT_NE(report_value(out, "Board").find("found by probing"), std::string::npos) << out;
     EXPECT_EQ(out.find("behaves as any of") != std::string::npos, asked != kAsked.end()) << out;
+    if (asked == kAsked.end()) return;
+
+    // With a header database that knows the image, its entry decides among
+    // candidates that read differently: no question, the same image.
+    databases.add("nes20db.xml", header_entry(image, header_of(c, c.submapper)));
+    ASSERT_EQ(std::remove((mount.work() + "/game.nes").c_str()), 0);
+    out = run_session(*linux_program(), mount, std::string(c.before) + dump_command("nes.lua", "game.nes"));
+    EXPECT_EQ(out.find("behaves as any of"), std::string::npos) << out;
+    const auto decided = work_file(mount, "game.nes");
+    ASSERT_TRUE(decided) << out;
+    expect_nes_dump(*decided, image, header_of(c, c.submapper), out);
+    EXPECT_NE(report_value(out, "Candidates").find("the databases know the ROM"), std::string::npos) << out;
 }
 
 // What identification alone finds, printed by a script beside the dump

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "case_names.h"
 #include "dump_session.h"
@@ -68,25 +69,43 @@ std::string restore_dump_backup(const DevsimMount& mount, const std::string& boa
 
 class SaveRoundTrip : public ::testing::TestWithParam<BatteryBoard> {};
 
-// Restore, dump the whole cartridge, back up: the backup is the save put
-// in, and the dump is the cartridge.
-// Restore, dump the whole cartridge, back up, the board answered each time.
-void answered_round_trip(const BatteryBoard& b) {
-    REQUIRE_FUSE();
-    const std::vector<uint8_t> image = devsim_test::make_ines(b.mapper, b.prg_kib, b.chr_kib, true);
-    DevsimMount mount(served(b, image), "cart.nes");
-    ASSERT_TRUE(mount.ok()) << mount.error();
+// Restore, dump the whole cartridge, back up, with ANSWER given each time
+// ("" lets the scripts find the board): the backup must be the save put in.
+// Hands back what the dump wrote, with the script output and the image.
+struct RoundTrip {
+    std::string out;
+    std::vector<uint8_t> image;
+    std::optional<std::vector<uint8_t>> dumped;
+};
+
+RoundTrip round_trip(const BatteryBoard& b, const std::string& answer) {
+    RoundTrip r;
+    r.image = devsim_test::make_ines(b.mapper, b.prg_kib, b.chr_kib, true);
+    DevsimMount mount(served(b, r.image), "cart.nes");
+    EXPECT_TRUE(mount.ok()) << mount.error();
+    if (!mount.ok()) return r;
     copy_scripts(mount);
     const std::vector<uint8_t> save = a_save(b.save);
     devsim_test::write_bytes(mount.work() + "/in.sav", save);
 
-    const std::string out = restore_dump_backup(mount, b.answer);
+    r.out = restore_dump_backup(mount, answer);
 
     const auto backup = work_file(mount, "out.sav");
-    ASSERT_TRUE(backup) << out;
-    EXPECT_TRUE(*backup == save) << out;
-    const auto dumped = work_file(mount, "game.nes");
-    ASSERT_TRUE(dumped) << out;
+    EXPECT_TRUE(backup && *backup == save) << r.out;
+    r.dumped = work_file(mount, "game.nes");
+    EXPECT_TRUE(r.dumped) << r.out;
+    return r;
+}
+
+// Restore, dump the whole cartridge, back up, the board answered each time:
+// the backup is the save put in, and the dump is the cartridge.
+void answered_round_trip(const BatteryBoard& b) {
+    REQUIRE_FUSE();
+    const RoundTrip r = round_trip(b, b.answer);
+    if (!r.dumped) return;
+    const std::string& out = r.out;
+    const auto& dumped = r.dumped;
+    const std::vector<uint8_t>& image = r.image;
     // Every byte of RAM the dump finds is kept by the battery as far as the
     // header can tell.
     Nes2Header header = dumped_header(b.mapper, b.prg_kib, b.chr_kib, true, false);
@@ -103,21 +122,11 @@ TEST_P(SaveRoundTrip, SaveGoesInSurvivesADumpAndComesBackOut) { answered_round_t
 // cartridge's ROM.
 TEST_P(SaveRoundTrip, SaveSurvivesFindingTheBoard) {
     REQUIRE_FUSE();
-    const BatteryBoard& b = GetParam();
-    const std::vector<uint8_t> image = devsim_test::make_ines(b.mapper, b.prg_kib, b.chr_kib, true);
-    DevsimMount mount(served(b, image), "cart.nes");
-    ASSERT_TRUE(mount.ok()) << mount.error();
-    copy_scripts(mount);
-    const std::vector<uint8_t> save = a_save(b.save);
-    devsim_test::write_bytes(mount.work() + "/in.sav", save);
-
-    const std::string out = restore_dump_backup(mount, "");
-
-    const auto backup = work_file(mount, "out.sav");
-    ASSERT_TRUE(backup) << out;
-    EXPECT_TRUE(*backup == save) << out;
-    const auto dumped = work_file(mount, "game.nes");
-    ASSERT_TRUE(dumped) << out;
+    const RoundTrip r = round_trip(GetParam(), "");
+    if (!r.dumped) return;
+    const std::string& out = r.out;
+    const auto& dumped = r.dumped;
+    const std::vector<uint8_t>& image = r.image;
     EXPECT_TRUE(dumped->size() == image.size() && std::equal(dumped->begin() + 16, dumped->end(), image.begin() + 16))
         << out;
 }

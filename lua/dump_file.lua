@@ -94,18 +94,12 @@ local function temporary_name(name)
     read.stop("Cannot find a free name beside " .. name .. " for the new file.")
 end
 
--- Puts the file in place of target. The Windows engine's rename does not
--- replace a file: there the older one is removed first, now that the new
--- one is whole. Elsewhere a rename that fails leaves everything as it was.
+-- Puts the whole new file in place of target in one step (on every system:
+-- the Windows engine's own rename would not replace a file), so the name
+-- holds the older file or the new one, never neither.
 local function put_in_place(temporary, target, name)
-    local ok, why = os.rename(host(temporary), host(target))
+    local ok, why = caldrin.move_into_place(host(temporary), host(target))
     if ok then return end
-    if SEPARATOR == "\\" and file.exists(target) and os.remove(host(target)) then
-        ok, why = os.rename(host(temporary), host(target))
-        if ok then return end
-        read.stop(string.format("The older %s was removed but the new file could not take its name (%s);" ..
-            " the new file is %s.", name, why, temporary))
-    end
     os.remove(host(temporary))
     read.stop(string.format("Cannot put the new file in place of %s (%s).", name, why))
 end

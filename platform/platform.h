@@ -102,6 +102,14 @@ enum class SaveResult {
 // replaced and is written in place.
 SaveResult replace_host_file(const char* path, const void* data, uint32_t length);
 
+// Gives the finished file temporary the name target in one step, once its
+// content is on the disk: fsync, rename, fsync of the folder (FlushFileBuffers,
+// then MoveFileExA with MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH).
+// A file already named target is replaced whole or left exactly as it was,
+// never removed first. Names go to the system unchanged. False, with errno
+// or the last error set, when the name was not taken.
+bool move_into_place(const char* temporary, const char* target);
+
 // CreateFileA(GENERIC_READ|GENERIC_WRITE, no sharing, OPEN_ALWAYS,
 // FILE_ATTRIBUTE_ARCHIVE), SetFilePointer(0, FILE_END), one WriteFile,
 // CloseHandle. Returns the bytes written, 0 when the write fails, -1 when the

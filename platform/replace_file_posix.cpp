@@ -162,4 +162,16 @@ SaveResult replace_file_at(const std::string& host_path, const void* data, uint3
     return SaveResult::saved;
 }
 
+bool move_into_place(const char* temporary, const char* target) {
+    const int fd = ::open(temporary, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool flushed = ::fsync(fd) == 0 || errno == EINVAL;
+    ::close(fd);
+    if (!flushed || ::rename(temporary, target) != 0) return false;
+    const std::string name(target);
+    const size_t slash = name.rfind('/');
+    sync_folder(slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash));
+    return true;
+}
+
 }  // namespace platform

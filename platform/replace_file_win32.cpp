@@ -90,4 +90,13 @@ SaveResult replace_host_file(const char* path, const void* data, uint32_t length
     return saved ? SaveResult::saved : SaveResult::not_written;
 }
 
+bool move_into_place(const char* temporary, const char* target) {
+    const HANDLE file = ::CreateFileA(temporary, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const bool flushed = ::FlushFileBuffers(file) != 0;
+    ::CloseHandle(file);
+    return flushed && ::MoveFileExA(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
 }  // namespace platform

@@ -86,6 +86,21 @@ int file_kind(lua_State* L) {
     return 2;
 }
 
+// Lua 5.1's os.rename goes through the C library, whose rename on Windows
+// refuses to replace a file: removing the older one first would leave a
+// moment with neither. Returns true, or nil and why not.
+int move_into_place(lua_State* L) {
+    const char* temporary = luaL_checklstring(L, 1, nullptr);
+    const char* target = luaL_checklstring(L, 2, nullptr);
+    if (platform::move_into_place(temporary, target)) {
+        lua_pushboolean(L, 1);
+        return 1;
+    }
+    lua_pushnil(L);
+    lua_pushstring(L, "the system refused the new name");
+    return 2;
+}
+
 int delete_file(lua_State* L) {
     const char* name = luaL_checklstring(L, 1, nullptr);
     push_script_integer(L, platform::delete_file(name) ? 1 : 0);
@@ -113,5 +128,6 @@ const luaL_Reg kHostFileFunctions[] = {
 const luaL_Reg kHostFileLibrary[] = {
     {"list_folder", list_folder},
     {"file_kind", file_kind},
+    {"move_into_place", move_into_place},
     {nullptr, nullptr},
 };

@@ -6,7 +6,8 @@ namespace {
 
 class LinuxRunner : public CaldrinRunner {
 public:
-    explicit LinuxRunner(std::string program) : program_(std::move(program)) {}
+    LinuxRunner(std::string program, Launcher launcher)
+        : program_(std::move(program)), launcher_(std::move(launcher)) {}
     std::string name() const override { return "linux"; }
     bool keeps_file_name_case() const override { return true; }
     ProgramResult run(const std::vector<DriveFolder>& drives, const std::string& input,
@@ -18,17 +19,20 @@ public:
             if (d.type != "removable") map += ":" + d.type;
             map += "=" + d.path;
         }
-        return run_program({program_}, input, {{"CALDRIN_DRIVES", map}, {"LC_ALL", "C"}}, {}, cwd);
+        std::vector<std::string> command = launcher_;
+        command.push_back(program_);
+        return run_program(command, input, {{"CALDRIN_DRIVES", map}, {"LC_ALL", "C"}}, {}, cwd);
     }
 
 private:
     std::string program_;
+    Launcher launcher_;
 };
 
 }  // namespace
 
-std::unique_ptr<CaldrinRunner> make_linux_runner(const std::string& program) {
-    return std::make_unique<LinuxRunner>(program);
+std::unique_ptr<CaldrinRunner> make_linux_runner(const std::string& program, const Launcher& launcher) {
+    return std::make_unique<LinuxRunner>(program, launcher);
 }
 
 std::string without_build_date(const std::string& out) {

@@ -30,15 +30,22 @@ public:
     virtual bool keeps_file_name_case() const = 0;
 };
 
+// A launcher is a command put in front of the program's own (strace and its
+// options, say); empty, the program is started directly.
+using Launcher = std::vector<std::string>;
+
 // The Linux program, drives given through CALDRIN_DRIVES.
-std::unique_ptr<CaldrinRunner> make_linux_runner(const std::string& program);
+std::unique_ptr<CaldrinRunner> make_linux_runner(const std::string& program, const Launcher& launcher = {});
 
 // The Windows program under Wine, where this machine has Wine (tests/windows).
-void add_windows_runners(std::vector<std::shared_ptr<CaldrinRunner>>& runners);
+// With a launcher, Wine's server is started through it too, since the
+// server makes some of the system calls on the program's behalf (a file's
+// rename, for one).
+void add_windows_runners(std::vector<std::shared_ptr<CaldrinRunner>>& runners, const Launcher& launcher = {});
 
 // Every runner this build can use (the Linux program always; others where
-// they were built and can run here).
-std::vector<std::shared_ptr<CaldrinRunner>> available_runners();
+// they were built and can run here), each started through the launcher.
+std::vector<std::shared_ptr<CaldrinRunner>> available_runners(const Launcher& launcher = {});
 
 // Replaces the build date in the help text with "DATE", so expected output
 // does not depend on the day of the build.

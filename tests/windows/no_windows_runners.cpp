@@ -2,4 +2,4 @@
 
 #include "caldrin_runner.h"
 
-void add_windows_runners(std::vector<std::shared_ptr<CaldrinRunner>>&) {}
+void add_windows_runners(std::vector<std::shared_ptr<CaldrinRunner>>&, const Launcher&) {}

@@ -10,7 +10,8 @@ namespace {
 
 class WineRunner : public CaldrinRunner {
 public:
-    WineRunner(std::string program, std::string prefix) : program_(std::move(program)), prefix_(std::move(prefix)) {}
+    WineRunner(std::string program, std::string prefix, Launcher launcher)
+        : program_(std::move(program)), prefix_(std::move(prefix)), launcher_(std::move(launcher)) {}
 
     std::string name() const override { return "wine"; }
     bool keeps_file_name_case() const override { return false; }
@@ -29,7 +30,16 @@ public:
             result.err = std::string("Wine prefix not ready: ") + e.what() + "\n";
             return result;
         }
-        result = run_program({"wine", program_}, input, prefix_.environment(), prefix_.unset(), cwd);
+        std::vector<std::string> command = launcher_;
+        if (!launcher_.empty()) {
+            // The server kept alive for the tests was not started through the
+            // launcher: this run starts one that is, which ends on its own
+            // shortly after the program, before the run is over.
+            run_program({"wineserver", "-k"}, "", prefix_.environment(), prefix_.unset(), cwd);
+            run_program({"wineserver", "-w"}, "", prefix_.environment(), prefix_.unset(), cwd);
+        }
+        command.insert(command.end(), {"wine", program_});
+        result = run_program(command, input, prefix_.environment(), prefix_.unset(), cwd);
         prefix_.release();
         return result;
     }
@@ -51,10 +61,11 @@ public:
 private:
     std::string program_;
     WinePrefix prefix_;
+    Launcher launcher_;
 };
 
 }  // namespace
 
-void add_windows_runners(std::vector<std::shared_ptr<CaldrinRunner>>& runners) {
-    runners.push_back(std::make_shared<WineRunner>(CALDRIN_WINDOWS_PROGRAM, CALDRIN_WINE_PREFIX));
+void add_windows_runners(std::vector<std::shared_ptr<CaldrinRunner>>& runners, const Launcher& launcher) {
+    runners.push_back(std::make_shared<WineRunner>(CALDRIN_WINDOWS_PROGRAM, CALDRIN_WINE_PREFIX, launcher));
 }

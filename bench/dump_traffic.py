@@ -23,13 +23,11 @@ import re
 import shutil
 import statistics
 import sys
-import tempfile
 import time
 
 from e2e import least
 from e2e.carts import carts
-from e2e.machine import machine_text
-from e2e.runner import Mount, Runner, memory_folder, skip_reason, timed
+from e2e.runner import Mount, Runner, timed, working_folder
 from e2e.table import print_table
 from e2e.targets import verdicts
 from e2e.traffic import difference, model_seconds, read_stats
@@ -151,13 +149,9 @@ def kib(n):
 def main():
     args = parse_args()
     build = os.path.abspath(args.build)
-    why = skip_reason(build)
-    if why:
-        print("dump traffic: %s; skipped" % why)
+    top = working_folder(build, "dump traffic", "caldrin-dumps-")
+    if top is None:
         return 0
-
-    print("machine: " + machine_text())
-    top = tempfile.mkdtemp(prefix="caldrin-dumps-", dir=memory_folder())
     all_carts = carts()
     counts = {}
     try:

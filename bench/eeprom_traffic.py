@@ -20,10 +20,8 @@ import os
 import shutil
 import statistics
 import sys
-import tempfile
 
-from e2e.machine import machine_text
-from e2e.runner import Mount, Runner, memory_folder, skip_reason, timed
+from e2e.runner import Mount, Runner, timed, working_folder
 from e2e.table import print_table
 from e2e.traffic import difference, model_seconds, read_stats
 
@@ -100,12 +98,9 @@ def measure(build, folder, chip, rounds):
 def main():
     args = parse_args()
     build = os.path.abspath(args.build)
-    why = skip_reason(build)
-    if why:
-        print("EEPROM traffic: %s; skipped" % why)
+    top = working_folder(build, "EEPROM traffic", "caldrin-eeprom-")
+    if top is None:
         return 0
-    print("machine: " + machine_text())
-    top = tempfile.mkdtemp(prefix="caldrin-eeprom-", dir=memory_folder())
     results = {}
     try:
         for index, chip in enumerate(CHIPS):

@@ -31,13 +31,11 @@ import os
 import random
 import shutil
 import sys
-import tempfile
 
 from e2e.device_ops import Read, Send
-from e2e.machine import machine_text
 from e2e.measure import Case, measure
 from e2e.replay import device_ops
-from e2e.runner import Mount, Runner, memory_folder, skip_reason
+from e2e.runner import Mount, Runner, working_folder
 from e2e.table import print_table
 
 KIB = 1024
@@ -128,13 +126,9 @@ def main():
     build = os.path.abspath(args.build)
     caldrin = os.path.join(build, "caldrin")
     devsim = os.path.join(build, "caldrin-devsim")
-    why = skip_reason(build)
-    if why:
-        print("end to end: %s; skipped" % why)
+    top = working_folder(build, "end to end", "caldrin-e2e-")
+    if top is None:
         return 0
-
-    print("machine: " + machine_text())
-    top = tempfile.mkdtemp(prefix="caldrin-e2e-", dir=memory_folder())
     try:
         mount = os.path.join(top, "drive")
         work = os.path.join(top, "work")

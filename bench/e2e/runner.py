@@ -85,3 +85,16 @@ def skip_reason(build):
 def memory_folder():
     """Where temporary files stay off the disk, when there is such a place."""
     return "/dev/shm" if os.access("/dev/shm", os.W_OK) else None
+
+
+def working_folder(build, what, prefix):
+    """Starts a bench that runs the programs in build: a new folder to work
+    in (off the disk where it can be), after a line naming the machine; or
+    None, after a line saying why the bench is skipped here."""
+    why = skip_reason(build)
+    if why:
+        print("%s: %s; skipped" % (what, why))
+        return None
+    from .machine import machine_text
+    print("machine: " + machine_text())
+    return tempfile.mkdtemp(prefix=prefix, dir=memory_folder())

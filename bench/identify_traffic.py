@@ -6,7 +6,9 @@ emulator and dumped with no board answered (do nes.lua, then only the
 file). The report's Probing line is identification's own traffic and its
 time on the USB timing model; the Device line is the whole dump's. Prints
 one row per board and the worst case. Counts, not timings: one round is
-enough, and the machine's load does not move them.
+enough, and the machine's load does not move them. With --steps, what each
+step of the search cost too (the screen, each probe that ran whole), so
+that a probe that grew dearer is found by name.
 """
 
 import argparse
@@ -44,6 +46,10 @@ BOARDS = [
 ]
 
 
+# How the scripts name one step's cost on the standard error.
+STEP = "probe cost: "
+
+
 def image(mapper, prg_kib, chr_kib, submapper, seed):
     header, rom = ines(mapper, prg_kib, chr_kib, seed)
     if submapper is not None:
@@ -65,6 +71,8 @@ def report_value(output, label):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default="build", help="folder with caldrin and caldrin-devsim")
+    parser.add_argument("--steps", action="store_true", help="print what each step of the search cost")
+    parser.add_argument("--only", default="", help="only the families whose name holds this text")
     args = parser.parse_args()
     why = skip_reason(args.build)
     if why:
@@ -74,6 +82,8 @@ def main():
     caldrin = os.path.abspath(os.path.join(args.build, "caldrin"))
     rows, worst = [], (0.0, "")
     for seed, (family, mapper, prg_kib, chr_kib, submapper) in enumerate(BOARDS, start=1):
+        if args.only.lower() not in family.lower():
+            continue
         with tempfile.TemporaryDirectory(dir=memory_folder()) as folder:
             cart = os.path.join(folder, "bench.nes")
             with open(cart, "wb") as f:
@@ -81,8 +91,16 @@ def main():
             drive, work = os.path.join(folder, "drive"), os.path.join(folder, "work")
             os.makedirs(drive)
             os.makedirs(work)
+            runner, errors = Runner(caldrin, drive, work), []
+            if args.steps:
+                runner.env["CALDRIN_PROBE_COSTS"] = "1"
             with Mount(devsim, cart, drive):
-                output = Runner(caldrin, drive, work).session(["do nes.lua", "out.nes"], capture=True)
+                output = runner.session(["do nes.lua", "out.nes"], capture=True, errors=errors)
+        if args.steps:
+            print("%s:" % family)
+            for line in errors[0].splitlines():
+                if line.startswith(STEP):
+                    print("    " + line[len(STEP):])
         probing = report_value(output, "Probing")
         board = report_value(output, "Board").split(",")[0]
         if not probing:

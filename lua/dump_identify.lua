@@ -32,6 +32,20 @@ local function famicom_of() return require "dump_famicom" end
 
 local identify = {}
 
+-- CALDRIN_PROBE_COSTS set: what each step of identification cost, on the
+-- standard error, for bench/identify_traffic.py.
+local costs = os.getenv("CALDRIN_PROBE_COSTS")
+local function cost(what, since)
+    if costs then
+        io.stderr:write(string.format("probe cost: %s: %s, %.3f s\n", what, device.traffic(since),
+            device.usb_seconds(since)))
+    end
+end
+
+local function name_of(item)
+    return identify.describe(item.entry)
+end
+
 -- The first write to any board: 0xE000 bit 6 switches Namco 163's sound off
 -- before anything else can switch it on (see dump_probe).
 local SOUND_OFF = { 0xE000, { 0x40 } }
@@ -139,17 +153,33 @@ rules_out = function(entry, moved, facts)
     return true
 end
 
+-- Whether every write of a probe's moves goes below 0x8000 (the ports at
+-- 0x4020-0x5FFF, the registers at 0x6000-0x7FFF).
+local function writes_below_rom(calls)
+    for _, call in ipairs(calls) do
+        for _, runs in ipairs({ call[2], call[3] }) do
+            for _, run in ipairs(runs) do
+                if run[1] + #run[2] > 0x8000 then return false end
+            end
+        end
+    end
+    return true
+end
+
 -- One screen: the first writes of every probe given, in one command, the
--- slots they look at read once; their second writes in one more, the slots
--- read again. Each probe's test is then asked what it makes of the slots
--- that moved; returns the probes it rules out, as a table item -> true.
-local function screen_once(p, asked, facts, backwards)
-    local first, second, slots, seen = {}, {}, {}, {}
-    for index = 1, #asked do
-        local entry = asked[backwards and #asked + 1 - index or index]
+-- slots they look at read once; then the second writes of the probes that
+-- write only below 0x8000, their slots read again; then the second writes
+-- of the others, their slots read again. A probe's test is asked what it
+-- makes of its slots from the first read to the one after its own second
+-- writes. The ports below 0x8000 and the registers above it are apart on
+-- most boards, so this keeps a chip's answer to the writes of the probes
+-- for registers in 0x8000-0xFFFF (a bank moved at 0x8000) from keeping
+-- alive every probe of a port that looks at the same bank, for one more
+-- command. Returns the probes it rules out, as a table item -> true.
+local function slots_of(entries)
+    local slots, seen = {}, {}
+    for _, entry in ipairs(entries) do
         for _, call in ipairs(entry.calls) do
-            for _, run in ipairs(call[2]) do first[#first + 1] = run end
-            for _, run in ipairs(call[3]) do second[#second + 1] = run end
             for _, slot in ipairs(call[1]) do
                 if not seen[slot] then
                     seen[slot] = true
@@ -158,11 +188,58 @@ local function screen_once(p, asked, facts, backwards)
             end
         end
     end
+    return slots
+end
+
+local function screen_once(p, asked, facts, backwards)
+    local ordered = {}
+    for index = 1, #asked do ordered[index] = asked[backwards and #asked + 1 - index or index] end
+    local first, stages = {}, { {}, {} }
+    for _, entry in ipairs(ordered) do
+        local stage = writes_below_rom(entry.calls) and stages[1] or stages[2]
+        stage[#stage + 1] = entry
+        for _, call in ipairs(entry.calls) do
+            for _, run in ipairs(call[2]) do first[#first + 1] = run end
+        end
+    end
+    if #stages[1] == 0 or #stages[2] == 0 then stages = { ordered } end
     local ruled_out = {}
+    local slots = slots_of(ordered)
     if #slots == 0 then return ruled_out end
-    local moved = p.moves(slots, first, second, true)
-    for _, entry in ipairs(asked) do
-        ruled_out[entry.item] = rules_out(entry, moved, facts)
+    p.runs(first)
+    local before = {}
+    for _, slot in ipairs(slots) do before[slot] = p.look(slot) end
+    for _, stage in ipairs(stages) do
+        local second = {}
+        for _, entry in ipairs(stage) do
+            for _, call in ipairs(entry.calls) do
+                for _, run in ipairs(call[3]) do second[#second + 1] = run end
+            end
+        end
+        p.runs(second)
+        -- A slot that differs counts as moved, which is all a screen needs
+        -- (a whole run tells a floating bus).
+        local moved = {}
+        for _, slot in ipairs(slots_of(stage)) do moved[slot] = p.look(slot) ~= before[slot] end
+        if costs then
+            local list = {}
+            for _, slot in ipairs(slots_of(stage)) do
+                list[#list + 1] = string.format("%04X%s", slot, moved[slot] and "*" or "")
+            end
+            io.stderr:write("probe cost: screen slots " .. table.concat(list, " ") .. "\n")
+        end
+        for _, entry in ipairs(stage) do
+            ruled_out[entry.item] = rules_out(entry, moved, facts)
+            if costs and not ruled_out[entry.item] then
+                local list = {}
+                for _, call in ipairs(entry.calls) do
+                    for _, slot in ipairs(call[1]) do
+                        list[#list + 1] = string.format("%04X%s", slot, moved[slot] and "*" or "")
+                    end
+                end
+                io.stderr:write("probe cost: kept " .. name_of(entry.item) .. ": " .. table.concat(list, " ") .. "\n")
+            end
+        end
     end
     return ruled_out
 end
@@ -235,20 +312,27 @@ function identify.run(famicom)
     p.facts = facts
     local list = probes(famicom)
     -- The probes that must run before the screen, in their order.
+    cost("chr test and sound off", before)
     for _, item in ipairs(list) do
         local wants = item.entry.probe.chr
         if item.entry.probe.before_screen and (not wants or wants == chr) and not found then
+            local at = device.counts()
             found = item.entry.probe.test(p, facts)
             p.put_back()
+            cost("before screen " .. name_of(item), at)
         end
     end
+    local at = device.counts()
     local left_out = found and {} or screen(p, list, chr)
+    cost("screen", at)
     for _, item in ipairs(list) do
         if found then break end
         if item.entry.probe.before_screen then left_out[item] = true end
         local wants = item.entry.probe.chr
+        at = device.counts()
         if (not wants or wants == chr) and not left_out[item] then
             found = item.entry.probe.test(p, facts)
+            cost("whole " .. name_of(item), at)
         end
         p.put_back()
         if found then break end

@@ -14,14 +14,17 @@ class Runner:
         self.work = work
         self.env = dict(os.environ, CALDRIN_DRIVES="E=" + mount)
 
-    def session(self, lines, capture=False, wrapper=()):
-        """Runs the program with lines on its input, then q."""
+    def session(self, lines, capture=False, wrapper=(), errors=None):
+        """Runs the program with lines on its input, then q. errors, a list,
+        receives what it wrote on its standard error."""
         text = "".join(line + "\n" for line in lines) + "q\n"
         result = subprocess.run(list(wrapper) + [self.caldrin], input=text.encode(), cwd=self.work,
                                 env=self.env, stderr=subprocess.PIPE,
                                 stdout=subprocess.PIPE if capture else subprocess.DEVNULL)
         if result.returncode != 0:
             raise RuntimeError("caldrin failed: " + result.stderr.decode(errors="replace"))
+        if errors is not None:
+            errors.append(result.stderr.decode(errors="replace"))
         return result.stdout.decode(errors="replace") if capture else ""
 
     def commands(self, argvs):

@@ -107,70 +107,124 @@ end
 
 local SLOT = 0x400
 
--- Tries each wiring: all of 0xB000-0xB0FF cleared (slot 0 shows bank 0),
--- then a 1 written where the wiring has the high half of the first CHR
--- bank. The wiring that is right shows bank 16; a wrong one loads the low
--- half (bank 1) or another register (bank 0 stays).
-local function try_wirings(number, list, quiet)
-    local function clear() device.write(0xB000, string.rep("00", 0x100)) end
-    clear()
-    local bank_0 = read.at("CHR bank 0 (wiring test)", 0x0000, SLOT)
-    device.write(0xB000, { 1 })
-    local bank_1 = read.at("CHR bank 1 (wiring test)", 0x0000, SLOT)
-    local found = {}
-    for _, names in ipairs(list) do
-        local w = WIRINGS[names[1]]
-        clear()
-        device.write(0xB000 + w.a0, { 1 })
-        local shown = read.at(names[1] .. " wiring test", 0x0000, SLOT)
-        if shown ~= bank_0 and shown ~= bank_1 then found[#found + 1] = names end
-    end
-    -- Wirings that share the line of A0 differ in A1's: the high half of
-    -- the second bank (A0 and A1 both set) shows at 0x0400 on the right one
-    -- alone.
-    if #found > 1 then
-        local kept = {}
-        for _, names in ipairs(found) do
-            local w = WIRINGS[names[1]]
-            clear()
-            device.write(0xB000 + w.a0 + w.a1, { 1 })
-            if read.at(names[1] .. " wiring test", SLOT, SLOT) ~= bank_0 then kept[#kept + 1] = names end
-        end
-        found = kept
-    end
-    device.forget()
-    if #found == 1 then return found[1] end
-    if quiet then return nil end
-    local offered = {}
-    for _, names in ipairs(list) do offered[#offered + 1] = names[1] end
-    local words = console.ask(string.format("The CHR banks did not tell the board's wiring of mapper %d apart." ..
-        "\nWhich is it (%s; the chip's board code tells)? ", number, table.concat(offered, " or ")))
-    local answer = words and words[1] and words[1]:upper()
-    for _, names in ipairs(list) do
-        for _, name in ipairs(names) do
-            if answer == name:upper() then return names end
-        end
-    end
-    read.stop(string.format("No wiring was named (%s): nothing was done.", table.concat(offered, " or ")))
+-- The wiring test, one command for every wiring at once. In each CHR group
+-- (0xB000-0xE000: two 1 KiB banks, each a low and a high half) a zero goes
+-- to the group's base, to every single line a wiring puts the chip's A0 or
+-- A1 on, and to 0xFF, which clears all four registers whichever lines they
+-- are on; then a value to one of those lines (two in the last group). Each
+-- wiring loads the value into a different half, so each shows its own
+-- pattern of which of the eight 1 KiB slots hold the same bank, a pattern
+-- that holds however small the CHR is (a bank number past it wraps). The
+-- same command sets both PRG banks to 0 and writes 2 where each wiring has
+-- the VRC4's swap bit (a VRC2 takes it as mirroring): a VRC4 then shows
+-- bank 0 at 0xC000, as at 0xA000; a VRC2 keeps the second-last bank there.
+local WIRING_ORDER = { "VRC4a", "VRC4c", "VRC4b", "VRC2c", "VRC2a", "VRC4d", "VRC4e", "VRC4f", "VRC2b" }
+local LINES = { 0x01, 0x02, 0x04, 0x08, 0x40, 0x80 }
+local LOADED = {
+    { 0xB000, { { 0x01, 1 } } }, { 0xC000, { { 0x02, 1 } } }, { 0xD000, { { 0x04, 1 } } },
+    { 0xE000, { { 0x08, 1 }, { 0x40, 2 } } },
+}
+
+local WIRING_RUNS = { { 0x8000, { 0 } }, { 0xA000, { 0 } } }
+for _, line in ipairs(LINES) do WIRING_RUNS[#WIRING_RUNS + 1] = { 0x9000 + line, { 2 } } end
+for _, group in ipairs(LOADED) do
+    for _, offset in ipairs({ 0x00, 0xFF, unpack(LINES) }) do WIRING_RUNS[#WIRING_RUNS + 1] = { group[1] + offset, { 0 } } end
+    for _, load in ipairs(group[2]) do WIRING_RUNS[#WIRING_RUNS + 1] = { group[1] + load[1], { load[2] } } end
 end
 
--- A VRC4 swaps its PRG bank to 0xC000 when told; a VRC2 on the same lines
--- takes the write as mirroring and leaves the second-last bank there.
-local function swaps(w)
-    device.write(0x8000, { 0 })
-    device.write(control(w), { 0 })
-    local bank_0 = read.at("PRG bank 0 (VRC4 test)", 0x8000, SLOT)
-    device.write(control(w), { 2 })
-    local shown = read.at("PRG at C000 (VRC4 test)", 0xC000, SLOT)
-    device.write(control(w), { 0 })
-    device.forget()
-    return shown == bank_0
+-- The banks wiring w shows in the eight slots after the test's writes.
+local function wiring_banks(w)
+    local banks = {}
+    for _, group in ipairs(LOADED) do
+        local registers = { [0] = 0, 0, 0, 0 }
+        for _, load in ipairs(group[2]) do registers[bit(load[1], w.a0) + 2 * bit(load[1], w.a1)] = load[2] end
+        for half = 0, 1 do
+            local value = registers[2 * half] + 16 * registers[2 * half + 1]
+            banks[#banks + 1] = w.halved and math.floor(value / 2) or value
+        end
+    end
+    return banks
 end
 
+-- Which slots show what an earlier slot shows: for each slot the first one
+-- alike it, as text.
+local function alike_pattern(list, same)
+    local pattern = {}
+    for i = 1, #list do
+        pattern[i] = i
+        for j = 1, i - 1 do
+            if same(list[j], list[i]) then
+                pattern[i] = pattern[j]
+                break
+            end
+        end
+    end
+    return table.concat(pattern, ",")
+end
+
+-- Whether the slots show wiring w's pattern for some CHR size of two banks
+-- or more (one bank shows nothing).
+local function shows(w, slots)
+    local seen = alike_pattern(slots, function(a, b) return a == b end)
+    local banks = wiring_banks(w)
+    local count = 2
+    while count <= 512 do
+        if alike_pattern(banks, function(a, b) return a % count == b % count end) == seen then return true end
+        count = count * 2
+    end
+    return false
+end
+
+-- Runs the wiring test: send(runs) sends the writes, look(address) reads
+-- 1 KiB. Returns the names of the wirings the CHR showed, VRC4 or VRC2 by
+-- the swap where both wire the same lines.
+local function wiring_test(send, look)
+    send(WIRING_RUNS)
+    local slots = {}
+    for slot = 0, 7 do slots[#slots + 1] = look(slot * SLOT) end
+    local swapped = look(0xC000) == look(0xA000)
+    device.forget()
+    local found, kinds = {}, {}
+    for _, name in ipairs(WIRING_ORDER) do
+        if shows(WIRINGS[name], slots) then
+            found[#found + 1] = name
+            kinds[WIRINGS[name].vrc4 == true] = true
+        end
+    end
+    if not (kinds[true] and kinds[false]) then return found end
+    local kept = {}
+    for _, name in ipairs(found) do
+        if (WIRINGS[name].vrc4 == true) == swapped then kept[#kept + 1] = name end
+    end
+    return kept
+end
+
+-- The wiring among a mapper number's, by the test; asked when the CHR
+-- does not tell it.
 local function find_wiring(number)
-    local names = try_wirings(number, CANDIDATES[number])
-    local name = names[1]
-    if names[2] and not swaps(WIRINGS[name]) then name = names[2] end
+    local found = wiring_test(function(runs) device.later(runs) end,
+        function(address) return read.at("wiring test", address, SLOT) end)
+    local name
+    for _, names in ipairs(CANDIDATES[number]) do
+        for _, candidate in ipairs(names) do
+            if #found == 1 and found[1] == candidate then name = candidate end
+        end
+    end
+    if not name then
+        local offered = {}
+        for _, names in ipairs(CANDIDATES[number]) do offered[#offered + 1] = names[1] end
+        local words = console.ask(string.format("The CHR banks did not tell the board's wiring of mapper %d apart." ..
+            "\nWhich is it (%s; the chip's board code tells)? ", number, table.concat(offered, " or ")))
+        local answer = words and words[1] and words[1]:upper()
+        for _, names in ipairs(CANDIDATES[number]) do
+            for _, candidate in ipairs(names) do
+                if answer == candidate:upper() then name = candidate end
+            end
+        end
+        if not name then
+            read.stop(string.format("No wiring was named (%s): nothing was done.", table.concat(offered, " or ")))
+        end
+    end
     vrc.number, vrc.name, vrc.wiring = number, name, WIRINGS[name]
     return vrc.wiring
 end
@@ -318,30 +372,18 @@ end
 -- Probes -------------------------------------------------------------------
 
 -- VRC2/VRC4: 0xA000 the 8 KiB bank at 0xA000 (Irem's chips, which do the
--- same, are found before), then the wiring as the dump finds it, among all
--- of them; a VRC4 swaps its PRG, and the VRC2a drops a CHR bank's low bit.
-local ALL_WIRINGS = {
-    { "VRC4a" }, { "VRC4c" }, { "VRC4b", "VRC2c", "VRC2a" }, { "VRC4d" }, { "VRC4e" }, { "VRC4f", "VRC2b" },
-}
-
+-- same, are found before), then the wiring test the dump makes, among all
+-- wirings.
 local function vrc24_probe(p)
     local moved = p.moves({ 0x8000, 0xA000 }, { { 0xA000, { 1 } } }, { { 0xA000, { 2 } } })
     if not (moved[0xA000] and not moved[0x8000]) then return nil end
-    local names = try_wirings(nil, ALL_WIRINGS, true)
-    if not names then
+    local found = wiring_test(p.runs, function(address) return p.look(address) end)
+    if #found ~= 1 then
         return { board = "VRC4e", alike = { "VRC4a", "VRC4c", "VRC4b", "VRC4d", "VRC4e", "VRC4f", "VRC2a", "VRC2b",
-            "VRC2c" }, differ = true, evidence = "0xA000 switches the bank at A000; the CHR is too small to show the wiring" }
+            "VRC2c" }, differ = true, evidence = "0xA000 switches the bank at A000; the CHR does not show the wiring" }
     end
-    local name = names[1]
-    if names[2] and not swaps(WIRINGS[name]) then
-        name = names[2]
-        if names[3] then
-            local low = p.moves({ 0x0000 }, { { 0xB000, { 0 } } }, { { 0xB000, { 1 } } })
-            if not low[0x0000] then name = names[3] end
-        end
-    end
-    return { board = name, evidence = string.format("0xA000 switches the bank at A000; CHR registers wired as on the %s",
-        name) }
+    return { board = found[1], evidence = string.format(
+        "0xA000 switches the bank at A000; CHR registers wired as on the %s", found[1]) }
 end
 
 -- VRC6: 0xC000 the 8 KiB bank at 0xC000 (0xE000 stays); 0xD001 the CHR

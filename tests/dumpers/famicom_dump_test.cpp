@@ -257,6 +257,8 @@ const Cartridge kCartridges[] = {
     {"vrc2b_128k_chr_128k", 23, 128, 128, false, false, 0, false, nullptr, 3},
     {"vrc4b_256k_chr_256k", 25, 256, 256, false, false, 0, false, nullptr, 1},
     {"vrc4d_128k_chr_128k", 25, 128, 128, false, false, 0, false, nullptr, 2},
+    // 16 KiB of CHR: the wiring test's banks wrap, and still show the wiring.
+    {"vrc4d_128k_chr_16k", 25, 128, 16, false, false, 0, false, nullptr, 2},
     {"vrc2c_256k_chr_128k", 25, 256, 128, false, false, 0, false, nullptr, 3},
     {"vrc3_64k", 73, 64, 0, false, false},
     {"vrc3_128k", 73, 128, 0, false, false, 0, false, "VRC3"},
@@ -620,15 +622,18 @@ const WrongAnswer kWrongAnswers[] = {
 INSTANTIATE_TEST_SUITE_P(Boards, FamicomWrongAnswer, ::testing::ValuesIn(kWrongAnswers),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A VRC4 whose CHR is too small to show the bank the wiring test loads
-// (16 KiB: bank 16 is bank 0 again) cannot tell its wiring: the user is
-// asked, and the answer is what the dump uses.
+// A VRC4 whose first 1 KiB CHR banks all hold the same bytes cannot show
+// which halves of its bank registers the wiring test loaded (16 KiB of CHR:
+// every bank it loads is one of them): the user is asked, and the answer is
+// what the dump uses.
 TEST(FamicomDumpVrc, WiringNotToldIsAsked) {
     REQUIRE_FUSE();
     devsim_test::Nes2Extras extras;
     extras.submapper = 2;
-    const std::vector<uint8_t> image = devsim_test::make_ines(21, 128, 16, false);
+    std::vector<uint8_t> image = devsim_test::make_ines(21, 128, 16, false);
     std::vector<uint8_t> file = devsim_test::make_nes2(21, 128, 16, extras);
+    const size_t chr = 16 + 128 * 1024;
+    for (size_t i = chr + 1024; i < chr + 8 * 1024; ++i) image[i] = file[i] = image[chr + (i - chr) % 1024];
     DevsimMount mount(file, "cart.nes");
     ASSERT_TRUE(mount.ok()) << mount.error();
     copy_scripts(mount);

@@ -94,9 +94,10 @@ local function state(p)
 end
 
 -- Writes value where the ROM at first..first+0x3FF holds it; false when
--- no byte there does.
+-- no byte there does. A 0 passes any byte (a conflict ANDs), so it needs no
+-- look at the ROM first.
 local function conflict_write(p, value, first)
-    local at = p.holding(value, first, first + 0x3FF)
+    local at = value == 0 and first or p.holding(value, first, first + 0x3FF)
     if not at then return false end
     p.send(at, { value })
     return true
@@ -104,11 +105,18 @@ end
 
 -- What each trial moved: a list of sets (nil for a trial that could not be
 -- made: no byte of the ROM holds its value), or nil when not even the first
--- 0 could be written.
-local function run_trials(p)
+-- 0 could be written; whether 0x8000 and 0xC000 differ; and the CHR at
+-- 0x0000 for the latch values 0 and 1, { shown, steady }, which the
+-- CHR enable test needs too.
+local function run_trials(p, facts)
     if not (conflict_write(p, 0x00, 0xBC00) and conflict_write(p, 0x00, 0xFC00)) then return nil end
     local base = state(p)
     local wide = p.look(0xC000) ~= base.p
+    local chr = {}
+    if facts.chr_is_rom then chr[0] = { shown = base.c, steady = p.look(WINDOWS.c) == base.c } end
+    -- What each window was seen to show twice: a window that shows it
+    -- again needs no second look.
+    local steady = { p = {}, q = {}, c = {}, d = {} }
     local moved = {}
     for i, trial in ipairs(TRIALS) do
         local value, where = trial[1], trial[2]
@@ -123,12 +131,20 @@ local function run_trials(p)
             -- A window that changes on its own (an open bus that floats) is
             -- no bank that moved.
             for _, letter in ipairs(LETTERS) do
-                if now[letter] ~= base[letter] and p.look(WINDOWS[letter]) == now[letter] then set[letter] = true end
+                local shown = now[letter]
+                if shown ~= base[letter] and (steady[letter][shown] or p.look(WINDOWS[letter]) == shown) then
+                    set[letter] = true
+                    steady[letter][shown] = true
+                end
             end
             moved[i] = set
+            if facts.chr_is_rom and value == 0x01 and where == "hi" then
+                local same = now.c == base.c
+                chr[1] = { shown = now.c, steady = (same and chr[0].steady) or (not same and set.c == true) }
+            end
         end
     end
-    return moved, wide
+    return moved, wide, chr
 end
 
 -- The banks a board's trial gives: [0] after the first 0, then each trial.
@@ -219,12 +235,12 @@ local function chr_only(moved)
 end
 
 local function latch_probe(p, facts)
-    local moved, wide = run_trials(p)
+    local moved, wide, chr = run_trials(p, facts)
     if not moved then return nil end
     -- A CHR ROM that answers one latch value alone may show no move at all,
     -- or an open bus that moves on its own.
     if facts.chr_is_rom and chr_only(moved) then
-        local found = chr_enable_refine(p)
+        local found = chr_enable_refine(p, chr)
         if found then return found end
     end
     if not any_move(moved) then return nil end
@@ -256,15 +272,19 @@ local function latch_probe(p, facts)
 end
 
 -- CNROM against the boards whose CHR answers one value alone (185): each
--- of the values 0-3 written, the CHR read twice. A value whose two reads
--- differ shows an open bus; so does one whose CHR is alike the others'
--- while one value stands out.
-function chr_enable_refine(p)
+-- of the values 0-3 written, the CHR read twice (the trials saw 0 and 1:
+-- known). A value whose two reads differ shows an open bus; so does one
+-- whose CHR is alike the others' while one value stands out.
+function chr_enable_refine(p, known)
     local shown, steady = {}, {}
     for value = 0, 3 do
-        if not conflict_write(p, value, 0xFC00) then return nil end
-        shown[value] = p.look(0x0000)
-        steady[value] = p.look(0x0000) == shown[value]
+        if known[value] then
+            shown[value], steady[value] = known[value].shown, known[value].steady
+        else
+            if not conflict_write(p, value, 0xFC00) then return nil end
+            shown[value] = p.look(0x0000)
+            steady[value] = p.look(0x0000) == shown[value]
+        end
     end
     local standing = {}
     for value = 0, 3 do

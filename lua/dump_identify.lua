@@ -32,14 +32,17 @@ local function famicom_of() return require "dump_famicom" end
 
 local identify = {}
 
--- CALDRIN_PROBE_COSTS set: what each step of identification cost, on the
--- standard error, for bench/identify_traffic.py.
+-- With CALDRIN_PROBE_COSTS set, what each step of the search cost and
+-- which probes the screen kept, on the standard error: for
+-- bench/identify_traffic.py --steps, which names the probe that grew dear.
 local costs = os.getenv("CALDRIN_PROBE_COSTS")
+
+local function note(text)
+    if costs then io.stderr:write("probe cost: " .. text .. "\n") end
+end
+
 local function cost(what, since)
-    if costs then
-        io.stderr:write(string.format("probe cost: %s: %s, %.3f s\n", what, device.traffic(since),
-            device.usb_seconds(since)))
-    end
+    note(string.format("%s: %s, %.3f s", what, device.traffic(since), device.usb_seconds(since)))
 end
 
 local function name_of(item)
@@ -166,16 +169,7 @@ local function writes_below_rom(calls)
     return true
 end
 
--- One screen: the first writes of every probe given, in one command, the
--- slots they look at read once; then the second writes of the probes that
--- write only below 0x8000, their slots read again; then the second writes
--- of the others, their slots read again. A probe's test is asked what it
--- makes of its slots from the first read to the one after its own second
--- writes. The ports below 0x8000 and the registers above it are apart on
--- most boards, so this keeps a chip's answer to the writes of the probes
--- for registers in 0x8000-0xFFFF (a bank moved at 0x8000) from keeping
--- alive every probe of a port that looks at the same bank, for one more
--- command. Returns the probes it rules out, as a table item -> true.
+-- The slots the probes' moves look at, each once.
 local function slots_of(entries)
     local slots, seen = {}, {}
     for _, entry in ipairs(entries) do
@@ -191,6 +185,16 @@ local function slots_of(entries)
     return slots
 end
 
+-- One screen: the first writes of every probe given, in one command, the
+-- slots they look at read once; then the second writes of the probes that
+-- write only below 0x8000, their slots read again; then the second writes
+-- of the others, their slots read again. A probe's test is asked what it
+-- makes of its slots from the first read to the one after its own second
+-- writes. The ports below 0x8000 and the registers above it are apart on
+-- most boards, so this keeps a chip's answer to the writes of the probes
+-- for registers in 0x8000-0xFFFF (a bank moved at 0x8000) from keeping
+-- alive every probe of a port that looks at the same bank, for one more
+-- command. Returns the probes it rules out, as a table item -> true.
 local function screen_once(p, asked, facts, backwards)
     local ordered = {}
     for index = 1, #asked do ordered[index] = asked[backwards and #asked + 1 - index or index] end
@@ -221,23 +225,14 @@ local function screen_once(p, asked, facts, backwards)
         -- (a whole run tells a floating bus).
         local moved = {}
         for _, slot in ipairs(slots_of(stage)) do moved[slot] = p.look(slot) ~= before[slot] end
-        if costs then
-            local list = {}
-            for _, slot in ipairs(slots_of(stage)) do
-                list[#list + 1] = string.format("%04X%s", slot, moved[slot] and "*" or "")
-            end
-            io.stderr:write("probe cost: screen slots " .. table.concat(list, " ") .. "\n")
-        end
         for _, entry in ipairs(stage) do
             ruled_out[entry.item] = rules_out(entry, moved, facts)
             if costs and not ruled_out[entry.item] then
-                local list = {}
-                for _, call in ipairs(entry.calls) do
-                    for _, slot in ipairs(call[1]) do
-                        list[#list + 1] = string.format("%04X%s", slot, moved[slot] and "*" or "")
-                    end
+                local shown = {}
+                for _, slot in ipairs(slots_of({ entry })) do
+                    shown[#shown + 1] = string.format("%04X%s", slot, moved[slot] and " moved" or "")
                 end
-                io.stderr:write("probe cost: kept " .. name_of(entry.item) .. ": " .. table.concat(list, " ") .. "\n")
+                note(string.format("screen keeps %s (%s)", name_of(entry.item), table.concat(shown, ", ")))
             end
         end
     end

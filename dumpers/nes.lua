@@ -156,7 +156,9 @@ local function dump(answer)
         chr_is_rom = not ram.test("CHR RAM test at 0000", CHR, nil, true)
     end
     -- Boards that tell their variant by what they carry, or by trying.
-    local facts = { chr_is_rom = chr_is_rom, prg_ram = has_prg_ram }
+    -- found: what finding the board learnt, which the board's own tests
+    -- need not try again.
+    local facts = { chr_is_rom = chr_is_rom, prg_ram = has_prg_ram, found = found.facts }
     if board.before then
         local other = board.before(board, facts)
         if other then

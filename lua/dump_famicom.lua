@@ -69,7 +69,8 @@
 --   before(board, facts), after(board)  code run around the dump: probing
 --              what the board is (it may return another board to dump with),
 --              or putting back what the dump's writes changed. facts:
---              chr_is_rom (may be changed), prg_ram. before may set
+--              chr_is_rom (may be changed), prg_ram, found (what finding
+--              the board learnt: chr_enable, mapper 185's value). before may set
 --              board.submapper, and board.battery to a report line when a
 --              save memory other than RAM answers (the header's battery bit)
 --   report     rows the dump report gains, filled in by the board's code

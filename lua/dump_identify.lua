@@ -277,12 +277,18 @@ local function screen(p, list, chr)
                 end
             end
         end
+        local at = device.counts()
         p.hold(all)
+        cost("hold", at)
+        at = device.counts()
         local again, once = {}, screen_once(p, group, p.facts)
+        cost("screen forward", at)
+        at = device.counts()
         for _, entry in ipairs(group) do
             if once[entry.item] then again[#again + 1] = entry end
         end
         local twice = screen_once(p, again, p.facts, true)
+        cost("screen backward", at)
         p.put_back()
         for _, entry in ipairs(group) do left_out[entry.item] = twice[entry.item] == true end
     end

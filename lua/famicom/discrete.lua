@@ -42,6 +42,15 @@ local CHR_PROBE = 0x400
 local function probe_chr_enable(board, facts)
     local rom = famicom().fixed_rom(WHOLE_PRG.what, WHOLE_PRG.at, WHOLE_PRG.length)
     board.rom = rom
+    if facts.found and facts.found.chr_enable then
+        -- Finding the board tried the four values already.
+        board.enable = facts.found.chr_enable
+        board.submapper = 4 + board.enable
+        facts.chr_is_rom = true
+        board.report[#board.report + 1] = { "CHR enable", string.format("value %d in the bank register" ..
+            " (submapper %d), found by probing", board.enable, board.submapper) }
+        return
+    end
     local shown = {}
     for value = 0, 3 do
         famicom().conflict_free_write(board, WHOLE_PRG.at, rom, value)
@@ -144,6 +153,8 @@ local function run_trials(p, facts)
             end
         end
     end
+    if chr[0] and chr[0].steady then steady.c[base.c] = true end
+    chr.steady = steady.c
     return moved, wide, chr
 end
 
@@ -240,7 +251,7 @@ local function latch_probe(p, facts)
     -- A CHR ROM that answers one latch value alone may show no move at all,
     -- or an open bus that moves on its own.
     if facts.chr_is_rom and chr_only(moved) then
-        local found = chr_enable_refine(p, chr)
+        local found = chr_enable_refine(p, chr, facts)
         if found then return found end
     end
     if not any_move(moved) then return nil end
@@ -273,9 +284,11 @@ end
 
 -- CNROM against the boards whose CHR answers one value alone (185): each
 -- of the values 0-3 written, the CHR read twice (the trials saw 0 and 1:
--- known). A value whose two reads differ shows an open bus; so does one
--- whose CHR is alike the others' while one value stands out.
-function chr_enable_refine(p, known)
+-- known; and known.steady holds what the CHR showed alike twice, which
+-- needs no second read). A value whose two reads differ shows an open bus;
+-- so does one whose CHR is alike the others' while one value stands out.
+-- facts.chr_enable keeps the value found, for the dump.
+function chr_enable_refine(p, known, facts)
     local shown, steady = {}, {}
     for value = 0, 3 do
         if known[value] then
@@ -283,7 +296,7 @@ function chr_enable_refine(p, known)
         else
             if not conflict_write(p, value, 0xFC00) then return nil end
             shown[value] = p.look(0x0000)
-            steady[value] = p.look(0x0000) == shown[value]
+            steady[value] = known.steady[shown[value]] or p.look(0x0000) == shown[value]
         end
     end
     local standing = {}
@@ -303,6 +316,7 @@ function chr_enable_refine(p, known)
         if alone and others_alike then standing[#standing + 1] = value end
     end
     if #standing == 1 then
+        facts.chr_enable = standing[1]
         return { board = 185, evidence = string.format("the CHR ROM answers only while the latch holds %d",
             standing[1]) }
     end

@@ -206,6 +206,18 @@ local function screen_once(p, asked, facts, backwards)
             for _, run in ipairs(call[2]) do first[#first + 1] = run end
         end
     end
+    -- A latch that takes every write to 0x8000-0xFFFF (CNROM, UxROM, ...)
+    -- holds the last one: a 0 after both sets of writes leaves it alike in
+    -- both, so its banks do not keep alive every probe that looks at them.
+    -- A chip register the 0 lands in hides its move the same way: each
+    -- screen puts it at an address where the other's chips have other
+    -- registers (0xFFF0, 0xC0F0), and a probe is left out only when both
+    -- screens rule it out.
+    local settle
+    if #stages[2] > 0 then
+        settle = { backwards and 0xC0F0 or 0xFFF0, { 0 } }
+        first[#first + 1] = settle
+    end
     if #stages[1] == 0 or #stages[2] == 0 then stages = { ordered } end
     local ruled_out = {}
     local slots = slots_of(ordered)
@@ -213,13 +225,14 @@ local function screen_once(p, asked, facts, backwards)
     p.runs(first)
     local before = {}
     for _, slot in ipairs(slots) do before[slot] = p.look(slot) end
-    for _, stage in ipairs(stages) do
+    for index, stage in ipairs(stages) do
         local second = {}
         for _, entry in ipairs(stage) do
             for _, call in ipairs(entry.calls) do
                 for _, run in ipairs(call[3]) do second[#second + 1] = run end
             end
         end
+        if settle and index == #stages then second[#second + 1] = settle end
         p.runs(second)
         -- A slot that differs counts as moved, which is all a screen needs
         -- (a whole run tells a floating bus).

@@ -96,9 +96,17 @@ local TRIALS = {
 local WINDOWS = { p = 0x8000, q = 0xFC00, c = 0x0000, d = 0x0800 }
 local LETTERS = { "p", "q", "c", "d" }
 
-local function state(p)
+-- What the four windows show; after a trial (base given), d only when c
+-- changed: no board moves the CHR at 0x0800 and leaves 0x0000.
+local function state(p, base)
     local seen = {}
-    for _, letter in ipairs(LETTERS) do seen[letter] = p.look(WINDOWS[letter]) end
+    for _, letter in ipairs(LETTERS) do
+        if letter == "d" and base and seen.c == base.c then
+            seen.d = base.d
+        else
+            seen[letter] = p.look(WINDOWS[letter])
+        end
+    end
     return seen
 end
 
@@ -136,7 +144,7 @@ local function run_trials(p, facts)
             made = conflict_write(p, 0x00, 0xFC00) and conflict_write(p, value, 0xBC00)
         end
         if made then
-            local now, set = state(p), {}
+            local now, set = state(p, base), {}
             -- A window that changes on its own (an open bus that floats) is
             -- no bank that moved.
             for _, letter in ipairs(LETTERS) do

@@ -43,6 +43,22 @@ BOARDS = [
     ("Jaleco JF-19 (92)", 92, 256, 128, None),
     ("Sunsoft-1 (184)", 184, 32, 32, None),
     ("Action 53 (28)", 28, 1024, 0, None),
+    ("MMC4 (10)", 10, 256, 128, None),
+    # The boards whose probes came later, each found after the ones above
+    # had their say.
+    ("MMC3, PRG at 4120 (189)", 189, 512, 256, None),
+    ("8025 (176)", 176, 128, 128, None),
+    ("HES NTD-8 (113)", 113, 256, 128, None),
+    ("Sachen 8259A (141)", 141, 128, 256, None),
+    ("Sachen SA-015 (150)", 150, 128, 64, None),
+    ("Sachen SA-008-A (148)", 148, 64, 64, None),
+    ("AA6023 (268.1)", 268, 512, 256, 1),
+    ("MMC3 multicart (47)", 47, 256, 256, None),
+    ("Namco 108 clone (112)", 112, 256, 256, None),
+    ("NTDEC TC-112 (193)", 193, 128, 256, None),
+    ("TXC 01-22000-400 (36)", 36, 128, 128, None),
+    ("Action 52 (228)", 228, 1536, 512, None),
+    ("Asder (290)", 290, 512, 256, None),
 ]
 
 
@@ -52,6 +68,9 @@ STEP = "probe cost: "
 
 def image(mapper, prg_kib, chr_kib, submapper, seed):
     header, rom = ines(mapper, prg_kib, chr_kib, seed)
+    # Mappers past 255 need the NES 2.0 header's high bits.
+    if submapper is None and mapper > 255:
+        submapper = 0
     if submapper is not None:
         header = bytearray(header)
         header[7] = (header[7] & 0xF0) | 0x08

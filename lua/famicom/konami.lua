@@ -7,7 +7,7 @@
 --       eight 1 KiB CHR banks as a low and a high half each. The boards wire
 --       the chip's two register lines to different CPU address lines, so
 --       the CHR registers sit at different addresses on each; the wiring is
---       found by trying (see wiring below). VRC4's 0x9002 bit 0 switches
+--       found by one test (see the wiring test below). VRC4's 0x9002 bit 0 switches
 --       its PRG RAM on. VRC2a (22) ignores the low bit of a CHR bank.
 --   73  VRC3: 0xF000 the 16 KiB PRG bank at 0x8000, CHR RAM.
 --   24, 26  VRC6: 0x8000 the 16 KiB PRG bank at 0x8000, 0xD000-0xE003 the

@@ -165,6 +165,8 @@ void dump_as_answered(const Cartridge& c) {
     }
     if (c.mapper == 185) {
         EXPECT_EQ(report_value(out, "CHR enable").substr(0, 7), "value " + std::to_string(c.submapper - 4)) << out;
+        // Finding the board tried the values already: the dump takes its answer.
+        EXPECT_NE(report_value(out, "CHR enable").find("found by probing"), std::string::npos) << out;
     }
 }
 

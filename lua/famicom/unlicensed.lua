@@ -64,6 +64,19 @@ local caltron = {
     },
 }
 
+-- The address written to 0x6000-0x67FF is the outer register: 0x6001
+-- brings PRG bank 1 in where 0x6000 brought bank 0, the same value both
+-- times, so that a register there that takes the value (Jaleco's, the
+-- Rumble Station's, an MMC3 multicart's) sees no change.
+local function caltron_probe(p)
+    local moved = p.moves({ 0x8000, 0xC000 }, { { 0x6000, { 0 } } }, { { 0x6001, { 0 } } })
+    if moved[0x8000] and moved[0xC000] then
+        return { board = 41, evidence = "a write to 6001 switches 32 KiB: the address is latched at 6000" }
+    end
+end
+
+caltron.probe = { order = 27, chr = "rom", test = caltron_probe }
+
 -- Pegasus 5 in 1 ---------------------------------------------------------------
 
 local PEGASUS_GAMES = 8
@@ -173,6 +186,17 @@ local outer = { prg = 0, chr = 0 }
 local function set_outer(which, value)
     outer[which] = value
     device.set("rumble outer", 0x6000, { outer.prg + outer.chr })
+end
+
+-- The outer register's PRG bits, written at 0x6000 with an MMC3's RAM off
+-- (47's outer register at 0x6000 takes writes only while it is on): the
+-- whole 32 KiB moves, past the first 64 KiB. Below that the board reads
+-- as Color Dreams (the latch trials name both).
+local function rumble_probe(p)
+    local moved = p.moves({ 0x8000, 0xC000 }, { { 0xA001, { 0 } }, { 0x6000, { 0 } } }, { { 0x6000, { 1 } } })
+    if moved[0x8000] and moved[0xC000] then
+        return { board = 46, evidence = "0x6000 switches 32 KiB past the first 64 KiB" }
+    end
 end
 
 local rumble_prg, rumble_chr = latch.switched(0x01, function(bank) return bank % 2 end, 32,
@@ -458,7 +482,7 @@ return {
     { number = 144, name = "Death Race", maker = "Color Dreams", found_as = { 11, 16 }, prg = death_race_prg,
         chr = death_race_chr },
     { number = 46, name = "Rumble Station", maker = "Color Dreams", found_as = { 11, 80 }, prg = rumble_prg,
-        chr = rumble_chr },
+        chr = rumble_chr, probe = { order = 28, chr = "rom", test = rumble_probe } },
     {
         number = 168, name = "Racermate", maker = "Racermate",
         prg = {

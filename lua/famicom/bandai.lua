@@ -86,7 +86,14 @@ local function lz93d50_probe(p, facts)
     local moved = p.moves({ 0x8000, 0xA000 }, { { 0x8008, { 1, 0 } } }, { { 0x8008, { 2, 0 } } })
     if not (moved[0x8000] and moved[0xA000]) then return nil end
     if not facts.chr_is_rom then
-        return { board = 153, evidence = "0x8008 switches the 16 KiB bank at 8000; CHR RAM" }
+        -- Bit 0 of registers 0-3: 153's outer 256 KiB bank (the fixed bank
+        -- moves too); on the Datach bit 3 there clocks the cartridge's
+        -- EEPROM, and stays clear. Within 256 KiB the two read alike.
+        moved = p.moves({ 0xC000 }, { { 0x8000, { 0, 0, 0, 0 } } }, { { 0x8000, { 1, 1, 1, 1 } } })
+        if moved[0xC000] then
+            return { board = 153, evidence = "0x8008 switches the 16 KiB bank at 8000; 0x8000 the outer 256 KiB" }
+        end
+        return { board = 157, alike = { 157, 153 }, evidence = "0x8008 switches the 16 KiB bank at 8000; CHR RAM" }
     end
     local chip = eeprom_type()
     if chip == "X24C01" then return { board = 159, evidence = "0x8008 switches PRG; an X24C01 EEPROM answers" } end

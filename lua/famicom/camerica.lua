@@ -19,9 +19,11 @@ local function bf9093_refine(p, fits)
     end
     if not vrc3 then return nil end
     local moved = p.moves({ 0x8000 }, { { 0xC000, { 0 } } }, { { 0xC000, { 1 } } })
-    -- The Fire Hawk board's one-screen register shows nothing a dumper sees.
+    -- The Fire Hawk board's one-screen register shows nothing a dumper sees;
+    -- a Pegasus 5 in 1 with one game (larger ones are found before) is
+    -- this layout too.
     if moved[0x8000] then
-        return { board = 71, alike = { 71, "BF9097" }, evidence = "0xC000 switches the bank at 8000" }
+        return { board = 71, alike = { 71, "BF9097", 104 }, evidence = "0xC000 switches the bank at 8000" }
     end
     return { board = 73, evidence = "0xF000 switches the bank at 8000, 0xC000 does not" }
 end

@@ -92,6 +92,20 @@ local function pegasus_game(game)
     }
 end
 
+-- A write with bit 3 set to 0x8000-0xBFFF locks the game register until
+-- the power goes, and later probes (and the screen) write such values: so
+-- the board is looked for before the screen, on boards with CHR RAM. 0xC000
+-- switches 16 KiB at 0x8000 and leaves 0xC000, as UxROM's latch does; then
+-- the second game (0x8000 = 1, bit 3 clear) moves the fixed bank too. With
+-- one game (256 KiB) nothing tells it from UxROM.
+local function pegasus_probe(p)
+    local moved = p.moves({ 0x8000, 0xC000 }, { { 0xC000, { 0 } } }, { { 0xC000, { 1 } } })
+    if not (moved[0x8000] and not moved[0xC000]) then return nil end
+    if p.moves({ 0xC000 }, { { 0x8000, { 0 } } }, { { 0x8000, { 1 } } })[0xC000] then
+        return { board = 104, evidence = "0xC000 switches 16 KiB at 8000, 0x8000 the 256 KiB game with its fixed bank" }
+    end
+end
+
 local pegasus_more = {}
 for game = 1, PEGASUS_GAMES - 1 do pegasus_more[game] = pegasus_game(game) end
 
@@ -462,6 +476,7 @@ return {
     {
         number = 104, name = "Pegasus 5 in 1", maker = "Pegasus", boards = { "PEGASUS 5 IN 1" },
         not_probed = "a write with bit 3 set to 0x8000-0xBFFF locks its game register",
+        probe = { order = 1, chr = "ram", test = pegasus_probe, before_screen = true },
         prg = pegasus_game(0), more_prg = pegasus_more, chr = FIXED_CHR,
     },
     {

@@ -204,6 +204,38 @@ end
 
 local chr_enable_refine
 
+-- An address in 0xFC00-0xFFFF whose byte's bit 0 is bit, as the ROM there
+-- is now (never one whose low four bits are 0xD: Bandai's EEPROM
+-- register); nil when none.
+local function byte_with_bit_0(p, bit)
+    local bytes = read.bytes(p.look(0xFC00))
+    for i = 1, #bytes do
+        local address = 0xFC00 + i - 1
+        if address % 16 ~= 0xD and bytes:byte(i) % 2 == bit then return address end
+    end
+end
+
+-- Death Race (144) against Color Dreams: its ROM's bit 0 wins every write,
+-- so a 0 written over a byte with bit 0 set brings PRG bank 1 in, where
+-- Color Dreams stays on bank 0. 32 KiB of PRG shows nothing.
+local function death_race_refine(p, fits)
+    local death_race
+    for _, entry in ipairs(fits) do
+        if entry.number == 144 then death_race = entry end
+    end
+    if not death_race then return nil end
+    local even = byte_with_bit_0(p, 0)
+    if not even then return nil end
+    p.send(even, { 0 })
+    even = byte_with_bit_0(p, 0)
+    local odd = byte_with_bit_0(p, 1)
+    if not (even and odd) then return nil end
+    if p.moves({ 0x8000 }, { { even, { 0 } } }, { { odd, { 0 } } })[0x8000] then
+        return { board = 144, evidence = "a 0 written over a ROM byte with bit 0 set switches PRG bank 1: the ROM's" ..
+            " bit 0 wins" }
+    end
+end
+
 -- The CHR RAM test with 0x01 in the latch (the 93 board's RAM switch).
 local function chr_ram_on(p)
     if not conflict_write(p, 0x01, 0xFC00) then return false end
@@ -319,6 +351,7 @@ return {
     {
         number = 11, name = "Color Dreams", maker = "Color Dreams", prg = color_dreams_prg, chr = color_dreams_chr,
         trial = latch.banks(function(v) return { p = v % 4, q = v % 4, c = math.floor(v / 16) } end),
+        refine = death_race_refine,
     },
     -- 32 KiB of PRG ROM and 16 KiB of CHR RAM, which the latch banks at
     -- 0x1000: nothing to switch for the dump.

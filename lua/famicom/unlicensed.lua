@@ -494,10 +494,15 @@ return {
         },
     },
     asder,
+    -- Both read as Color Dreams to the latch trials where they write values
+    -- the ROM holds (144), or within the first 64 KiB (46); Color Dreams'
+    -- refine tells Death Race.
     { number = 144, name = "Death Race", maker = "Color Dreams", found_as = { 11, 16 }, prg = death_race_prg,
-        chr = death_race_chr },
+        chr = death_race_chr,
+        trial = latch.banks(function(v) return { p = v % 4, q = v % 4, c = math.floor(v / 16) } end) },
     { number = 46, name = "Rumble Station", maker = "Color Dreams", found_as = { 11, 80 }, prg = rumble_prg,
-        chr = rumble_chr, probe = { order = 28, chr = "rom", test = rumble_probe } },
+        chr = rumble_chr, probe = { order = 28, chr = "rom", test = rumble_probe },
+        trial = latch.banks(function(v) return { p = v % 2, q = v % 2, c = math.floor(v / 16) % 8 } end) },
     {
         number = 168, name = "Racermate", maker = "Racermate",
         prg = {

@@ -150,6 +150,26 @@ local karaoke_expansion = {
     conflicts = { at = 0xC000, length = 0x4000, what = "PRG ROM fixed bank (16 KiB at C000)" },
 }
 
+-- Karaoke Studio's latch, each value written where the fixed bank holds
+-- it: bit 4 clear brings the expansion cartridge's ROM in (or nothing),
+-- set the cartridge's own, so 0x00 and 0x10 differ at 0x8000 where a
+-- UxROM of 256 KiB or less shows bank 0 twice; 0x17 then shows the last
+-- bank of its own 128 KiB, the one fixed at 0xC000, which a larger UxROM,
+-- Sunsoft-2's bits 4-6 and UN1ROM's 2-4 do not.
+local function karaoke_probe(p)
+    local function put(value)
+        local at = p.holding(value, 0xFC00, 0xFFFF)
+        if at then p.send(at, { value }) end
+        return at
+    end
+    if not put(0x10) then return nil end
+    local own = p.look(0x8000)
+    if not put(0x00) or p.look(0x8000) == own or not put(0x17) then return nil end
+    if p.look(0xBC00) == p.look(0xFC00) then
+        return { board = 188, evidence = "latch bit 4 switches between two ROMs at 8000; 0x17 shows the fixed bank" }
+    end
+end
+
 local DATACH_EEPROM = "X24C01 (cartridge)"
 
 local b70_prg, b70_chr = latch.fixed_last(0xF0, latch.shift(4), 16, 0x0F, latch.shift(0), 16)
@@ -195,10 +215,14 @@ return {
     {
         number = 188, name = "Karaoke Studio", maker = "Bandai", chips = { "M60001" }, mirroring = "mapper",
         found_as = { 2, 93 },
+        probe = { order = 299, chr = "ram", test = karaoke_probe },
         prg = karaoke_prg, chr = latch.FIXED_CHR, more_prg = { karaoke_expansion },
     },
     {
         number = 96, name = "Oeka Kids", maker = "Bandai", found_as = { 7, 34 },
+        -- Its CHR RAM banks answer only the PPU's nametable reads: the latch
+        -- trials see BNROM's PRG bits and name both.
+        trial = latch.banks(function(v) return { p = v % 4, q = v % 4 } end),
         prg = {
             window = 0x8000, size = 0x8000, banks = 4, check = 1,
             latch = function(bank, held) return latch.place(held, 0x03, bank) end,

@@ -211,10 +211,11 @@ end
 
 -- Probes (see dump_identify) ----------------------------------------------
 
--- The serial port: a reset, PRG mode 3 (16 KiB at 0x8000), then the PRG
--- and CHR bank 0 registers loaded with two different values. The CHR run
--- comes last and ends in a 0, so a latch board is left on bank 0 both
--- times.
+-- The serial port: a reset, PRG mode 3 (16 KiB at 0x8000), CHR bank 0
+-- bit 4 from 0 to 1 (which lets NES-EVENT's PRG go), then the PRG and CHR
+-- bank 0 registers loaded with two different values, CHR bit 3 set (NES-
+-- EVENT's second chip, banked as on SxROM). The CHR run comes last and
+-- ends in a 0, so a latch board is left on bank 0 both times.
 local function mmc1_serial(address, value)
     return { address, mmc1_bits(value) }
 end
@@ -241,9 +242,10 @@ local function mmc1_variant(p, facts)
 end
 
 local function mmc1_probe(p, facts)
-    local start = { { 0x8000, { 0x80 } }, mmc1_serial(0x8000, 0x0C) }
-    local first = { mmc1_serial(0xE000, 1), mmc1_serial(0xA000, 2) }
-    local second = { mmc1_serial(0xE000, 2), mmc1_serial(0xA000, 4) }
+    local start = { { 0x8000, { 0x80 } }, mmc1_serial(0x8000, 0x0C), mmc1_serial(0xA000, 0x00),
+        mmc1_serial(0xA000, 0x10) }
+    local first = { mmc1_serial(0xE000, 1), mmc1_serial(0xA000, 0x0A) }
+    local second = { mmc1_serial(0xE000, 2), mmc1_serial(0xA000, 0x0C) }
     for _, run in ipairs(first) do start[#start + 1] = run end
     local moved = p.moves({ 0x8000, 0xC000, 0x0000 }, start, second)
     if moved[0x8000] and not moved[0xC000] then return mmc1_variant(p, facts) end

@@ -94,15 +94,17 @@ end
 
 -- A write with bit 3 set to 0x8000-0xBFFF locks the game register until
 -- the power goes, and later probes (and the screen) write such values: so
--- the board is looked for before the screen, on boards with CHR RAM. 0xC000
--- switches 16 KiB at 0x8000 and leaves 0xC000, as UxROM's latch does; then
--- the second game (0x8000 = 1, bit 3 clear) moves the fixed bank too. With
--- one game (256 KiB) nothing tells it from UxROM.
+-- the board is looked for before the screen, on boards with CHR RAM. The
+-- second game (0x8000 = 1, bit 3 clear) moves the fixed bank at 0xC000
+-- with the bank at 0x8000. Each command ends in a 0 at 0xC000, so that a
+-- board with one register there ends it the same, and begins with 0x80
+-- at 0x8000, which empties an MMC1's shift register. With one game (256
+-- KiB) nothing tells it from UxROM.
 local function pegasus_probe(p)
-    local moved = p.moves({ 0x8000, 0xC000 }, { { 0xC000, { 0 } } }, { { 0xC000, { 1 } } })
-    if not (moved[0x8000] and not moved[0xC000]) then return nil end
-    if p.moves({ 0xC000 }, { { 0x8000, { 0 } } }, { { 0x8000, { 1 } } })[0xC000] then
-        return { board = 104, evidence = "0xC000 switches 16 KiB at 8000, 0x8000 the 256 KiB game with its fixed bank" }
+    local moved = p.moves({ 0x8000, 0xC000 }, { { 0x8000, { 0x80 } }, { 0x8000, { 0 } }, { 0xC000, { 0 } } },
+        { { 0x8000, { 0x80 } }, { 0x8000, { 1 } }, { 0xC000, { 0 } } })
+    if moved[0x8000] and moved[0xC000] then
+        return { board = 104, evidence = "0x8000 switches the 256 KiB game: the fixed bank at C000 moves with 8000" }
     end
 end
 

@@ -234,11 +234,16 @@ local function mmc1_variant(p, facts)
             return { board = 105, evidence = "CHR bank 0 bits 1-2 switch 32 KiB once bit 4 went from 0 to 1" }
         end
     end
-    if p.moves({ 0xC000 }, { mmc1_serial(0xE000, 0x00) }, { mmc1_serial(0xE000, 0x10) })[0xC000] then
+    -- Bank 8, then bank 0 with bit 4: 0x8000 moves on 256 KiB or more,
+    -- where 0xC000 moves on the MMC1A alone.
+    local moved = p.moves({ 0x8000, 0xC000 }, { mmc1_serial(0xE000, 0x08) }, { mmc1_serial(0xE000, 0x10) })
+    if moved[0xC000] then
         return { board = 155, evidence = "five serial writes switch the bank at 8000; PRG bank bit 4 moves the" ..
             " fixed bank" }
     end
-    return { board = 1, alike = { 1, 155 }, evidence = "five serial writes switch the bank at 8000" }
+    local evidence = "five serial writes switch the bank at 8000"
+    if moved[0x8000] then return { board = 1, evidence = evidence } end
+    return { board = 1, alike = { 1, 155 }, evidence = evidence }
 end
 
 local function mmc1_probe(p, facts)

@@ -219,11 +219,7 @@ end
 -- so a 0 written over a byte with bit 0 set brings PRG bank 1 in, where
 -- Color Dreams stays on bank 0. 32 KiB of PRG shows nothing.
 local function death_race_refine(p, fits)
-    local death_race
-    for _, entry in ipairs(fits) do
-        if entry.number == 144 then death_race = entry end
-    end
-    if not death_race then return nil end
+    if not latch.fitted(fits, 144) then return nil end
     local even = byte_with_bit_0(p, 0)
     if not even then return nil end
     p.send(even, { 0 })

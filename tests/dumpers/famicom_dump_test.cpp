@@ -621,6 +621,10 @@ const WrongAnswer kWrongAnswers[] = {
      41, 0},
     {"rumble_station_answered_color_dreams", {"rumble", 46, 1024, 1024, false, false}, "11",
      "The cartridge behaves as Rumble Station (mapper 46), not as Color Dreams (mapper 11) as answered.", 46, 0},
+    {"nes_event_answered_mmc1", {"event", 105, 256, 0, false, false, 0, false, nullptr, 0, 0x2000}, "1",
+     "The cartridge behaves as NES-EVENT (mapper 105), not as MMC1 (mapper 1) as answered.", 105, 0},
+    {"karaoke_studio_answered_uxrom", {"karaoke", 188, 256, 0, false, false}, "UNROM",
+     "The cartridge behaves as Karaoke Studio (mapper 188), not as UxROM (mapper 2) as answered.", 188, 0},
     {"bandai_answered_lz93d50_is_fcg", {"fcg", 16, 128, 128, false, false, 0, false, nullptr, 4}, "LZ93D50",
      "The cartridge behaves as FCG-1/FCG-2 (mapper 16.4), not as LZ93D50 (mapper 16.5) as answered.", 16, 4},
 };

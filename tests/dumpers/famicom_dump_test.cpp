@@ -407,7 +407,7 @@ const std::set<std::string> kNeedDatabase = {
     "bandai_159_eeprom_128k_chr_128k", "bandai_70_64k_chr_64k", "bandai_152_64k_chr_64k",
     "bandai_152_128k_chr_128k", "irem_if12_128k_chr_128k", "jaleco_87_16k_chr_8k", "tc0690_128k_chr_128k",
     "tc0690_256k_chr_256k", "x1_005_207_128k_chr_128k", "g101_single_screen_256k_chr_128k",
-    "hes_113_32k_chr_8k", "sachen_148_32k_chr_8k", "mmc1a_32k_chr_8k", "oeka_kids_32k", "oeka_kids_128k",
+    "hes_113_32k_chr_8k", "sachen_148_32k_chr_8k", "mmc1a_32k_chr_8k", "oeka_kids_32k",
     "death_race_32k_chr_16k", "rumble_station_64k_chr_64k", "pegasus_256k",
 };
 

@@ -220,8 +220,8 @@ return {
     },
     {
         number = 96, name = "Oeka Kids", maker = "Bandai", found_as = { 7, 34 },
-        -- Its CHR RAM banks answer only the PPU's nametable reads: the latch
-        -- trials see BNROM's PRG bits and name both.
+        -- The latch trials see BNROM's PRG bits; AxROM's refine (see
+        -- famicom.discrete) tells it by the CHR RAM half latch bit 2 picks.
         trial = latch.banks(function(v) return { p = v % 4, q = v % 4 } end),
         prg = {
             window = 0x8000, size = 0x8000, banks = 4, check = 1,

@@ -370,8 +370,6 @@ local function vrc1_probe(p, facts)
     end
 end
 
--- The board names of the chip's variants pick a wiring; a bare number
--- tries the ones it stands for.
 -- The VRC5 tells 0xD200 (the bank at 0x8000) from 0xD300 (0xA000), which
 -- no other chip with a register in 0xC000-0xDFFF does: 0xD300 written last
 -- with one value both times, so that a register taking both writes ends
@@ -384,6 +382,8 @@ local function qta_probe(p)
     end
 end
 
+-- The board names of the chip's variants pick a wiring; a bare number
+-- tries the ones it stands for.
 local boards = {
     {
         number = 75, name = "VRC1", maker = "Konami", mirroring = "mapper", chips = { "VRC1" },

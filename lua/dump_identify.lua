@@ -195,7 +195,7 @@ end
 -- for registers in 0x8000-0xFFFF (a bank moved at 0x8000) from keeping
 -- alive every probe of a port that looks at the same bank, for one more
 -- command. Returns the probes it rules out, as a table item -> true.
-local function screen_once(p, asked, facts, backwards)
+local function screen_once(p, asked, facts, backwards, settles)
     local ordered = {}
     for index = 1, #asked do ordered[index] = asked[backwards and #asked + 1 - index or index] end
     local first, stages = {}, { {}, {} }
@@ -212,13 +212,15 @@ local function screen_once(p, asked, facts, backwards)
     -- A chip register the 0 lands in hides its move the same way: each
     -- screen puts it at an address where the other's chips have other
     -- registers (0xFFF0, 0xC0F0), and a probe is left out only when both
-    -- screens rule it out.
+    -- screens rule it out. Not among writes to 0x6000-0x7FFF (settles
+    -- unset): a 0 there could switch a chip's RAM on (MMC1's bit 4) under
+    -- bytes read while it was off.
     local settle
-    if #stages[2] > 0 then
+    if settles and #stages[2] > 0 then
         settle = { backwards and 0xC0F0 or 0xFFF0, { 0 } }
         first[#first + 1] = settle
     end
-    if #stages[1] == 0 or #stages[2] == 0 then stages = { ordered } end
+    if not settles or #stages[1] == 0 or #stages[2] == 0 then stages = { ordered } end
     local ruled_out = {}
     local slots = slots_of(ordered)
     if #slots == 0 then return ruled_out end
@@ -294,13 +296,13 @@ local function screen(p, list, chr)
         p.hold(all)
         cost("hold", at)
         at = device.counts()
-        local again, once = {}, screen_once(p, group, p.facts)
+        local again, once = {}, screen_once(p, group, p.facts, false, group == high)
         cost("screen forward", at)
         at = device.counts()
         for _, entry in ipairs(group) do
             if once[entry.item] then again[#again + 1] = entry end
         end
-        local twice = screen_once(p, again, p.facts, true)
+        local twice = screen_once(p, again, p.facts, true, group == high)
         cost("screen backward", at)
         p.put_back()
         for _, entry in ipairs(group) do left_out[entry.item] = twice[entry.item] == true end

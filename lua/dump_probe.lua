@@ -146,6 +146,10 @@ function probe.new()
     -- that floats (CHR a board has switched off), not a bank that moved;
     -- unless roughly is set: then a slot that differs counts as moved, which
     -- is all a screen needs.
+    -- What each slot was seen to show twice alike: a bank, or an open bus
+    -- that holds still. A slot showing it again needs no second look (a
+    -- bus that floats never shows the same 1 KiB twice).
+    local steady = {}
     function p.moves(slots, first, second, roughly)
         p.runs(first)
         local before = {}
@@ -154,7 +158,11 @@ function probe.new()
         local moved = {}
         for i, slot in ipairs(slots) do
             local after = p.look(slot)
-            moved[slot] = after ~= before[i] and (roughly or p.look(slot) == after)
+            steady[slot] = steady[slot] or {}
+            if after ~= before[i] and not roughly and not steady[slot][after] and p.look(slot) == after then
+                steady[slot][after] = true
+            end
+            moved[slot] = after ~= before[i] and (roughly or steady[slot][after] == true)
         end
         return moved
     end

@@ -111,10 +111,10 @@ local function state(p, base)
 end
 
 -- Writes value where the ROM at first..first+0x3FF holds it; false when
--- no byte there does. A 0 passes any byte (a conflict ANDs), so it needs no
--- look at the ROM first.
+-- no byte there does. A 0 too: not every conflict ANDs (on Death Race's
+-- board the ROM's bit 0 wins).
 local function conflict_write(p, value, first)
-    local at = value == 0 and first or p.holding(value, first, first + 0x3FF)
+    local at = p.holding(value, first, first + 0x3FF)
     if not at then return false end
     p.send(at, { value })
     return true

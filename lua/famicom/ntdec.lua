@@ -32,8 +32,9 @@ end
 local function r0_at_a000_probe(p)
     p.send(0x8000, { 0 })
     if not p.moves({ 0x8000 }, { { 0xA000, { 1 } } }, { { 0xA000, { 2 } } })[0x8000] then return nil end
-    local moved = p.moves({ 0x8000, 0xA000, 0xC000 }, { { 0xA000, { 1 } } }, { { 0xA000, { 2 } } })
-    if not (moved[0x8000] and not moved[0xA000] and not moved[0xC000]) then return nil end
+    -- The same writes again, for the windows that must stay.
+    local moved = p.moves({ 0xA000, 0xC000 }, { { 0xA000, { 1 } } }, { { 0xA000, { 2 } } })
+    if moved[0xA000] or moved[0xC000] then return nil end
     moved = p.moves({ 0x0000, 0x0800 }, { { 0x8000, { 2 } }, { 0xA000, { 0 } } }, { { 0xA000, { 2 } } })
     if moved[0x0000] and not moved[0x0800] then
         return { board = 112, evidence = "0x8000 picks R0, R2; 0xA000 switches 8 KiB at 8000, 2 KiB at 0000" }

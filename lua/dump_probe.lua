@@ -140,17 +140,17 @@ function probe.new()
         device.forget()
     end
 
-    -- What each slot shows after first, then after second (lists of runs);
-    -- returns a table slot -> true where the two differ. A slot that differs
-    -- is looked at once more: one that changes on its own is an open bus
-    -- that floats (CHR a board has switched off), not a bank that moved;
-    -- unless roughly is set: then a slot that differs counts as moved, which
-    -- is all a screen needs.
     -- What each slot was seen to show twice alike: a bank, or an open bus
     -- that holds still. A slot showing it again needs no second look (a
     -- bus that floats never shows the same 1 KiB twice).
     local steady = {}
-    function p.moves(slots, first, second, roughly)
+
+    -- What each slot shows after first, then after second (lists of runs);
+    -- returns a table slot -> true where the two differ. A slot that differs
+    -- is looked at once more, unless it shows what it was seen to hold
+    -- still before: one that changes on its own is an open bus that floats
+    -- (CHR a board has switched off), not a bank that moved.
+    function p.moves(slots, first, second)
         p.runs(first)
         local before = {}
         for i, slot in ipairs(slots) do before[i] = p.look(slot) end
@@ -159,10 +159,10 @@ function probe.new()
         for i, slot in ipairs(slots) do
             local after = p.look(slot)
             steady[slot] = steady[slot] or {}
-            if after ~= before[i] and not roughly and not steady[slot][after] and p.look(slot) == after then
+            if after ~= before[i] and not steady[slot][after] and p.look(slot) == after then
                 steady[slot][after] = true
             end
-            moved[slot] = after ~= before[i] and (roughly or steady[slot][after] == true)
+            moved[slot] = after ~= before[i] and steady[slot][after] == true
         end
         return moved
     end

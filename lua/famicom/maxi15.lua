@@ -92,18 +92,21 @@ end
 
 local REINSERT = "Take the cartridge out of the dumper and put it back in, then press Enter (q stops): "
 
--- Brings the board back to its power-on state: the init command, and when
--- that leaves the cartridge as it was, the user's hands. The check is what a
--- reset shows: bank 0's start at 0x8000 (before any other bank was read,
--- nothing can tell, and the first bank read after it checks instead).
+-- Raised when the cartridge shows that the dumper's init left it as it was:
+-- what was read since may have been read under a lock, so the dump starts
+-- over with the user's hands doing the resets.
+local NOT_RESET = {}
+
+-- Brings the board back to its power-on state: the init command, or the
+-- cartridge taken out and put back by the user. The check is what a reset
+-- shows: bank 0's start at 0x8000 (before bank 0 was read nothing can tell,
+-- and the banks read after it check instead).
 local function reset(s)
     s.resets = s.resets + 1
     if not s.by_hand then
         device.init()
-        if not s.start then return end
-        if device.read(BANK, START) == s.start then return end
-        s.by_hand = true
-        s.report_init = "the dumper's init did not reset the cartridge: taken out and put back by hand"
+        if s.start and device.read(BANK, START) ~= s.start then error(NOT_RESET, 0) end
+        return
     end
     local answer = question.ask(REINSERT)
     if not answer or (answer[1] and answer[1]:lower() == "q") then
@@ -111,7 +114,7 @@ local function reset(s)
             "locks until a reset: the cartridge was not taken out and put back. Nothing was written.")
     end
     device.forget()
-    if device.read(BANK, START) ~= s.start then
+    if s.start and device.read(BANK, START) ~= s.start then
         read.stop("The cartridge still shows the bank it was locked on after it was taken out and put back:\n" ..
             "the Maxi 15's bank register did not reset. Nothing was written.")
     end
@@ -151,13 +154,16 @@ local function read_prg(s, n, prg, progress)
 end
 
 -- The four CHR banks of PRG bank n, locked in view, whose last page is page.
+-- The bank the inner register shows already goes first: one write fewer.
 local function read_chr(s, n, page, chr, progress)
-    for cc = 0, 3 do
+    local shown = fd_AND(s.inner, CHR_BITS) / 16
+    for i = 0, 3 do
+        local cc = (shown + i) % 4
         local bank = 4 * n + cc
         local chr_hex, chr_crc = read.block(string.format("CHR ROM bank %d (8 KiB banks)", bank), CHR_BANK,
             chr_select(s, page, n, cc))
         chr[bank + 1] = { hex = chr_hex, crc = chr_crc }
-        progress.chr((bank + 1) * CHR_BANK)
+        progress.chr((4 * n + i + 1) * CHR_BANK)
     end
 end
 
@@ -207,23 +213,17 @@ local function lock_and_read(s, library, n, prg, chr, progress, upper_probe)
     -- Bank 0's start: the write did not take. The bank locked before: the
     -- reset did not happen.
     if start == s.start or start == s.last then
-        if s.by_hand then
-            read.stop(string.format("PRG bank %d did not come into view after the cartridge was put back:\n" ..
-                "the Maxi 15's bank register did not reset. Nothing was written.", n))
-        end
-        s.by_hand = true
-        s.report_init = "the dumper's init did not reset the cartridge: taken out and put back by hand"
-        return lock_and_read(s, library, n, prg, chr, progress, upper_probe)
+        if not s.by_hand then error(NOT_RESET, 0) end
+        read.stop(string.format("PRG bank %d did not come into view after the cartridge was put back:\n" ..
+            "the Maxi 15's bank register did not reset. Nothing was written.", n))
     end
     s.last = start
     read_chr(s, n, page, chr, progress)
     return true
 end
 
--- The whole ROM: PRG banks and CHR banks in order, each { hex, crc }.
--- progress.prg(bytes), progress.chr(bytes) as banks come in.
-function maxi15.read(board, progress)
-    local s = { resets = 0 }
+-- Every bank, PRG and CHR, each { hex, crc } in order.
+local function read_all(s, board, progress)
     local prg, chr = {}, {}
     local library = read_bank_0(s, prg, chr, progress)
     for n = 1, LOWER_BANKS - 1 do lock_and_read(s, library, n, prg, chr, progress) end
@@ -240,8 +240,23 @@ function maxi15.read(board, progress)
         end
     end
     board.report[#board.report + 1] = { "Upper ROMs", upper }
+    return prg, chr
+end
+
+-- The whole ROM: PRG banks and CHR banks in order, each { hex, crc }.
+-- progress.prg(bytes), progress.chr(bytes) as banks come in.
+function maxi15.read(board, progress)
+    local s = { resets = 0 }
+    local ok, prg, chr = pcall(read_all, s, board, progress)
+    local how = "by the dumper's init command"
+    if not ok and prg == NOT_RESET then
+        s.by_hand, s.start, s.last = true, nil, nil
+        how = "the dumper's init did not reset the cartridge: taken out and put back by hand"
+        ok, prg, chr = pcall(read_all, s, board, progress)
+    end
+    if not ok then error(prg, 0) end
     board.report[#board.report + 1] = { "Resets", string.format("%d: the bank register locks until one (%s)",
-        s.resets, s.report_init or "by the dumper's init command") }
+        s.resets, how) }
     return prg, chr
 end
 

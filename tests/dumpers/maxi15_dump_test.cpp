@@ -118,7 +118,7 @@ const Refusal kRefusals[] = {
      "the cartridge was not taken out and put back"},
     {"init_keeps_the_cartridge_and_the_input_ends", Library::erased, {"--init-keeps-cartridge"}, "",
      "the cartridge was not taken out and put back"},
-    {"init_keeps_the_cartridge_put_back_still_locked", Library::erased, {"--init-keeps-cartridge"}, "\n",
+    {"init_keeps_the_cartridge_put_back_still_locked", Library::erased, {"--init-keeps-cartridge"}, "\n\n",
      "the Maxi 15's bank register did not reset."},
 };
 

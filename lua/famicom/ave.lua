@@ -27,6 +27,20 @@ local function put_back_registers(board)
     device.forget()
 end
 
+-- The Maxi 15's registers take the byte a read of the last page passes:
+-- from a reset, one read there locks a bank the read of 0x8000 then shows,
+-- and the init command brings bank 0 back. No other board moves its PRG on
+-- a read. Identification may have read the last page before: an init first.
+local function maxi15_probe(p)
+    device.init()
+    local reset = p.look(0x8000)
+    p.look(0xFC00)
+    if p.look(0x8000) == reset then return nil end
+    device.init()
+    if p.look(0x8000) ~= reset then return nil end
+    return { board = 234, evidence = "a read of the last page switches the bank at 8000; the init command puts it back" }
+end
+
 return {
     { number = 34, submapper = 1, name = "NINA-001", maker = "AVE", boards = { "NINA-001", "NINA-002" },
         -- After the boards with a register at 0x6000: 0x7FFD and 0x7FFE
@@ -67,6 +81,8 @@ return {
     },
     { number = 234, name = "Maxi 15", maker = "AVE", boards = { "MAXI 15" }, mirroring = "mapper",
         not_probed = "a read of its last page locks its bank register until a reset",
+        -- Before the screen's writes, which reach its inner register.
+        probe = { order = 1, chr = "rom", test = maxi15_probe, before_screen = true },
         prg = { window = 0x8000, size = 0x8000, banks = 32 },
         chr = { window = 0x0000, size = 0x2000, banks = 128 },
         read_rom = function(board, progress) return maxi15.read(board, progress) end },

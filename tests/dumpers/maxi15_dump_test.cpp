@@ -52,6 +52,7 @@ struct Size {
     const char* name;
     uint32_t kib;
     int resets;  // one before each PRG bank, and one to look at the upper ROMs of 512 KiB
+    const char* answer;
 };
 void PrintTo(const Size& s, std::ostream* os) { *os << s.name; }
 
@@ -66,19 +67,23 @@ TEST_P(Maxi15Dump, ImageEqualsTheCartridge) {
     copy_scripts(counted.mount);
 
     std::string traffic;
-    const std::string out = run_counted(*linux_program(), counted, dump_command("nes.lua", "234 game.nes"), traffic);
+    const std::string out = run_counted(*linux_program(), counted, dump_command("nes.lua", size.answer), traffic);
 
     const auto dumped = work_file(counted.mount, "game.nes");
     ASSERT_TRUE(dumped) << out;
     expect_nes_dump(*dumped, image, dumped_header(234, size.kib, size.kib, false, false), out);
     EXPECT_EQ(report_value(out, "Mapper"), "234 (Maxi 15)") << out;
+    EXPECT_NE(report_value(out, "Board").find(std::string(size.answer) == "game.nes" ? "found by probing" : "as answered"),
+              std::string::npos)
+        << out;
     EXPECT_EQ(report_value(out, "Mirroring"), "set by the mapper") << out;
     EXPECT_EQ(report_value(out, "Device"), traffic) << out;
     EXPECT_EQ(report_value(out, "Resets").substr(0, 3), std::to_string(size.resets) + ":") << out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, Maxi15Dump, ::testing::Values(Size{"prg_512k_chr_512k", 512, 17},
-                                                              Size{"prg_1024k_chr_1024k", 1024, 32}),
+INSTANTIATE_TEST_SUITE_P(Sizes, Maxi15Dump, ::testing::Values(Size{"prg_512k_chr_512k", 512, 17, "234 game.nes"},
+                                                              Size{"prg_1024k_chr_1024k", 1024, 32, "234 game.nes"},
+                                                              Size{"found_512k_chr_512k", 512, 17, "game.nes"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct Refusal {

@@ -174,8 +174,8 @@ local function dump(answer)
 
     -- With a database to ask, each bank is read once: a ROM the databases
     -- know needs no second read, and one they do not know is read again and
-    -- compared.
-    local once = known.any(set)
+    -- compared. A board that reads its ROM itself reads each bank twice.
+    local once = known.any(set) and not board.entry.read_rom
 
     local prg_kib, chr_kib = 0, 0
     local doing = "Reading"

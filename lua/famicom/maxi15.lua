@@ -26,13 +26,13 @@
 local device = require "dump_device"
 local read = require "dump_read"
 local question = require "dump_question"
+local open_bus = require("dump_more_prg").open_bus
 
 local maxi15 = {}
 
 local BANK, CHR_BANK = 0x8000, 0x2000
 local OUTER, INNER = 0xFF80, 0xFFE8
 local LIBRARY = 32
-local LOCKS = 0x3F          -- outer bits that lock the register
 local HOLD_BANK_0 = 0x10    -- locks without moving a bank of the lower ROMs
 local UPPER = 0x20          -- the upper two ROMs
 local CHR_BITS = 0x30       -- the inner bits CNROM mode takes
@@ -46,15 +46,6 @@ end
 -- The bytes of a bank's last page from 0xFF80 on (its registers).
 local function last_page(hex)
     return read.bytes(hex:sub(2 * (OUTER - BANK) + 1))
-end
-
--- What an open bus shows in a window: one byte over and over, or the high
--- byte of each address.
-local function open_bus(hex, address)
-    if (hex:gsub(hex:sub(1, 2), "")) == "" then return true end
-    local high = {}
-    for i = 0, #hex / 2 - 1 do high[#high + 1] = string.format("%02X", math.floor((address + i) / 256) % 256) end
-    return hex:upper() == table.concat(high)
 end
 
 -- The outer values that lock PRG bank n in CNROM mode: the bank's bits,

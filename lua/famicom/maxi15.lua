@@ -184,8 +184,8 @@ local function read_bank_0(s, prg, chr, progress)
 end
 
 -- Locks PRG bank n after a reset and reads it. Returns false, and what it
--- shows, when an upper bank shows nothing or bank 0 (a board whose upper
--- ROMs are missing, or answer as the lower).
+-- shows, when the first upper bank shows nothing or the whole of bank 0 (a
+-- board whose upper ROMs are missing, or whose bit 5 reaches nothing).
 local function lock_and_read(s, library, n, prg, chr, progress, upper_probe)
     local address, value = through_library(library, values_for(n))
     if not address then
@@ -197,9 +197,10 @@ local function lock_and_read(s, library, n, prg, chr, progress, upper_probe)
     device.write(address, { value })
     local page = read_prg(s, n, prg, progress)
     local start = prg[n + 1].hex:sub(1, 2 * START)
-    if upper_probe and (open_bus(start, BANK) or start == s.start) then
+    if upper_probe and (open_bus(start, BANK) or prg[n + 1].hex == prg[1].hex) then
+        local what = open_bus(start, BANK) and "nothing (no chip answers)" or "bank 0 again"
         prg[n + 1] = nil
-        return false, open_bus(start, BANK) and "nothing (no chip answers)" or "the lower ROMs again"
+        return false, what
     end
     -- Bank 0's start: the write did not take. The bank locked before: the
     -- reset did not happen.

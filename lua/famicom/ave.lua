@@ -32,11 +32,11 @@ end
 -- and the init command brings bank 0 back. No other board moves its PRG on
 -- a read. Identification may have read the last page before: an init first.
 local function maxi15_probe(p)
-    device.init()
+    p.reset()
     local reset = p.look(0x8000)
     p.look(0xFC00)
     if p.look(0x8000) == reset then return nil end
-    device.init()
+    p.reset()
     if p.look(0x8000) ~= reset then return nil end
     return { board = 234, evidence = "a read of the last page switches the bank at 8000; the init command puts it back" }
 end

@@ -86,7 +86,14 @@ local function lz93d50_probe(p, facts)
     local moved = p.moves({ 0x8000, 0xA000 }, { { 0x8008, { 1, 0 } } }, { { 0x8008, { 2, 0 } } })
     if not (moved[0x8000] and moved[0xA000]) then return nil end
     if not facts.chr_is_rom then
-        return { board = 153, evidence = "0x8008 switches the 16 KiB bank at 8000; CHR RAM" }
+        -- Bit 0 of registers 0-3: 153's outer 256 KiB bank (the fixed bank
+        -- moves too); on the Datach bit 3 there clocks the cartridge's
+        -- EEPROM, and stays clear. Within 256 KiB the two read alike.
+        moved = p.moves({ 0xC000 }, { { 0x8000, { 0, 0, 0, 0 } } }, { { 0x8000, { 1, 1, 1, 1 } } })
+        if moved[0xC000] then
+            return { board = 153, evidence = "0x8008 switches the 16 KiB bank at 8000; 0x8000 the outer 256 KiB" }
+        end
+        return { board = 157, alike = { 157, 153 }, evidence = "0x8008 switches the 16 KiB bank at 8000; CHR RAM" }
     end
     local chip = eeprom_type()
     if chip == "X24C01" then return { board = 159, evidence = "0x8008 switches PRG; an X24C01 EEPROM answers" } end
@@ -143,6 +150,26 @@ local karaoke_expansion = {
     conflicts = { at = 0xC000, length = 0x4000, what = "PRG ROM fixed bank (16 KiB at C000)" },
 }
 
+-- Karaoke Studio's latch, each value written where the fixed bank holds
+-- it: bit 4 clear brings the expansion cartridge's ROM in (or nothing),
+-- set the cartridge's own, so 0x00 and 0x10 differ at 0x8000 where a
+-- UxROM of 256 KiB or less shows bank 0 twice; 0x17 then shows the last
+-- bank of its own 128 KiB, the one fixed at 0xC000, which a larger UxROM,
+-- Sunsoft-2's bits 4-6 and UN1ROM's 2-4 do not.
+local function karaoke_probe(p)
+    local function put(value)
+        local at = p.holding(value, 0xFC00, 0xFFFF)
+        if at then p.send(at, { value }) end
+        return at
+    end
+    if not put(0x10) then return nil end
+    local own = p.look(0x8000)
+    if not put(0x00) or p.look(0x8000) == own or not put(0x17) then return nil end
+    if p.look(0xBC00) == p.look(0xFC00) then
+        return { board = 188, evidence = "latch bit 4 switches between two ROMs at 8000; 0x17 shows the fixed bank" }
+    end
+end
+
 local DATACH_EEPROM = "X24C01 (cartridge)"
 
 local b70_prg, b70_chr = latch.fixed_last(0xF0, latch.shift(4), 16, 0x0F, latch.shift(0), 16)
@@ -188,10 +215,14 @@ return {
     {
         number = 188, name = "Karaoke Studio", maker = "Bandai", chips = { "M60001" }, mirroring = "mapper",
         found_as = { 2, 93 },
+        probe = { order = 299, chr = "ram", test = karaoke_probe },
         prg = karaoke_prg, chr = latch.FIXED_CHR, more_prg = { karaoke_expansion },
     },
     {
         number = 96, name = "Oeka Kids", maker = "Bandai", found_as = { 7, 34 },
+        -- The latch trials see BNROM's PRG bits; AxROM's refine (see
+        -- famicom.discrete) tells it by the CHR RAM half latch bit 2 picks.
+        trial = latch.banks(function(v) return { p = v % 4, q = v % 4 } end),
         prg = {
             window = 0x8000, size = 0x8000, banks = 4, check = 1,
             latch = function(bank, held) return latch.place(held, 0x03, bank) end,

@@ -13,15 +13,13 @@ local FIXED_CHR = { window = 0x0000, size = 0x2000, banks = 1 }
 -- The BF9093 takes its bank at 0xC000-0xFFFF whatever the ROM holds there;
 -- the VRC3, which its trials match, only at 0xF000-0xFFFF.
 local function bf9093_refine(p, fits)
-    local vrc3
-    for _, entry in ipairs(fits) do
-        if entry.number == 73 then vrc3 = entry end
-    end
-    if not vrc3 then return nil end
+    if not latch.fitted(fits, 73) then return nil end
     local moved = p.moves({ 0x8000 }, { { 0xC000, { 0 } } }, { { 0xC000, { 1 } } })
-    -- The Fire Hawk board's one-screen register shows nothing a dumper sees.
+    -- The Fire Hawk board's one-screen register shows nothing a dumper sees;
+    -- a Pegasus 5 in 1 with one game (larger ones are found before) is
+    -- this layout too.
     if moved[0x8000] then
-        return { board = 71, alike = { 71, "BF9097" }, evidence = "0xC000 switches the bank at 8000" }
+        return { board = 71, alike = { 71, "BF9097", 104 }, evidence = "0xC000 switches the bank at 8000" }
     end
     return { board = 73, evidence = "0xF000 switches the bank at 8000, 0xC000 does not" }
 end

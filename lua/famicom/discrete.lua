@@ -204,6 +204,53 @@ end
 
 local chr_enable_refine
 
+-- An address in 0xFC00-0xFFFF whose byte's bit 0 is bit, as the ROM there
+-- is now (never one whose low four bits are 0xD: Bandai's EEPROM
+-- register); nil when none.
+local function byte_with_bit_0(p, bit)
+    local bytes = read.bytes(p.look(0xFC00))
+    for i = 1, #bytes do
+        local address = 0xFC00 + i - 1
+        if address % 16 ~= 0xD and bytes:byte(i) % 2 == bit then return address end
+    end
+end
+
+-- Death Race (144) against Color Dreams: its ROM's bit 0 wins every write,
+-- so a 0 written over a byte with bit 0 set brings PRG bank 1 in, where
+-- Color Dreams stays on bank 0. 32 KiB of PRG shows nothing.
+local function death_race_refine(p, fits)
+    if not latch.fitted(fits, 144) then return nil end
+    local even = byte_with_bit_0(p, 0)
+    if not even then return nil end
+    p.send(even, { 0 })
+    even = byte_with_bit_0(p, 0)
+    local odd = byte_with_bit_0(p, 1)
+    if not (even and odd) then return nil end
+    if p.moves({ 0x8000 }, { { even, { 0 } } }, { { odd, { 0 } } })[0x8000] then
+        return { board = 144, evidence = "a 0 written over a ROM byte with bit 0 set switches PRG bank 1: the ROM's" ..
+            " bit 0 wins" }
+    end
+end
+
+-- Oeka Kids (96) against AxROM and BNROM: latch bit 2 picks the 16 KiB
+-- half of its 32 KiB of CHR RAM. A byte written at CHR 1000 with the bit
+-- clear, another with it set; the first is still there with the bit clear
+-- again on Oeka Kids alone, which otherwise leaves the boards fitted.
+-- CHR RAM holds nothing to keep.
+local function oeka_kids_refine(p, fits)
+    if not latch.fitted(fits, 96) then return nil end
+    p.runs({ { 0x8000, { 0x00 } }, { 0x1000, { 0xA5 } } })
+    local at = p.holding(0x04, 0xFC00, 0xFFFF)
+    if not at then return nil end
+    p.runs({ { at, { 0x04 } }, { 0x1000, { 0x5A } }, { 0x8000, { 0x00 } } })
+    if read.bytes(p.look(0x1000, 1)):byte(1) == 0xA5 then
+        return { board = 96, evidence = "latch bit 2 switches the CHR RAM at 1000: 32 KiB of it" }
+    end
+    for i = #fits, 1, -1 do
+        if fits[i].number == 96 then table.remove(fits, i) end
+    end
+end
+
 -- The CHR RAM test with 0x01 in the latch (the 93 board's RAM switch).
 local function chr_ram_on(p)
     if not conflict_write(p, 0x01, 0xFC00) then return false end
@@ -247,6 +294,7 @@ local function latch_probe(p, facts)
     if #found == 0 then return nil end
     local first = found[1]
     if first.refine then
+        -- A refine that rules a board out takes it from found.
         local refined = first.refine(p, found)
         if refined then return refined end
     end
@@ -314,11 +362,13 @@ return {
         boards = { "AMROM", "ANROM", "AN1ROM", "AOROM" },
         prg = { window = 0x8000, size = 0x8000, banks = 8, latch = same, conflicts = SWITCHED_PRG },
         chr = FIXED_CHR, trial = latch.banks(function(v) return { p = v % 8, q = v % 8 } end),
+        refine = oeka_kids_refine,
     },
     -- PRG bank in bits 0-1, CHR bank in bits 4-7.
     {
         number = 11, name = "Color Dreams", maker = "Color Dreams", prg = color_dreams_prg, chr = color_dreams_chr,
         trial = latch.banks(function(v) return { p = v % 4, q = v % 4, c = math.floor(v / 16) } end),
+        refine = death_race_refine,
     },
     -- 32 KiB of PRG ROM and 16 KiB of CHR RAM, which the latch banks at
     -- 0x1000: nothing to switch for the dump.

@@ -370,6 +370,18 @@ local function vrc1_probe(p, facts)
     end
 end
 
+-- The VRC5 tells 0xD200 (the bank at 0x8000) from 0xD300 (0xA000), which
+-- no other chip with a register in 0xC000-0xDFFF does: 0xD300 written last
+-- with one value both times, so that a register taking both writes ends
+-- the same.
+local function qta_probe(p)
+    local moved = p.moves({ 0x8000, 0xA000 }, { { 0xD200, { 0 } }, { 0xD300, { 2 } } },
+        { { 0xD200, { 1 } }, { 0xD300, { 2 } } })
+    if moved[0x8000] and not moved[0xA000] then
+        return { board = 547, evidence = "0xD200 switches the 8 KiB bank at 8000, 0xD300 is another register" }
+    end
+end
+
 -- The board names of the chip's variants pick a wiring; a bare number
 -- tries the ones it stands for.
 local boards = {
@@ -427,6 +439,7 @@ local boards = {
     {
         number = 547, name = "VRC5 (QTa)", maker = "Konami", chips = { "VRC5", "QTa" }, boards = { "KONAMI-QTAI" },
         mirroring = "mapper",
+        probe = { order = 165, chr = "ram", test = qta_probe },
         prg = qta_prg("adapter", 0, 8),
         more_prg = { qta_prg("game cartridge", QTA_CARTRIDGE, 32) },
         chr = { window = 0x0000, size = 0x2000, banks = 1 },

@@ -129,4 +129,13 @@ function latch.load_bits(window)
     end
 end
 
+-- Whether the boards a latch trial fitted (a refine's fits) include the
+-- one of that mapper number.
+function latch.fitted(fits, number)
+    for _, entry in ipairs(fits) do
+        if entry.number == number then return true end
+    end
+    return false
+end
+
 return latch

@@ -211,23 +211,49 @@ end
 
 -- Probes (see dump_identify) ----------------------------------------------
 
--- The serial port: a reset, PRG mode 3 (16 KiB at 0x8000), then the PRG
--- and CHR bank 0 registers loaded with two different values. The CHR run
--- comes last and ends in a 0, so a latch board is left on bank 0 both
--- times.
+-- The serial port: a reset, PRG mode 3 (16 KiB at 0x8000), CHR bank 0
+-- bit 4 from 0 to 1 (which lets NES-EVENT's PRG go), then the PRG and CHR
+-- bank 0 registers loaded with two different values, CHR bit 3 set (NES-
+-- EVENT's second chip, banked as on SxROM). The CHR run comes last and
+-- ends in a 0, so a latch board is left on bank 0 both times.
 local function mmc1_serial(address, value)
     return { address, mmc1_bits(value) }
 end
 
+-- What the MMC1 is wired into. NES-EVENT (CHR RAM): CHR bank 0 bit 4
+-- taken from 0 to 1 lets its PRG go, and bits 1-2 then switch 32 KiB of
+-- the first chip (on SxROM bit 4 stays set, bit 1 is a CHR line). The
+-- MMC1A: PRG bank bit 4 makes bit 3 PRG A17 even for the fixed bank, so
+-- the bank at C000 moves on a chip of 256 KiB or more, where the MMC1B
+-- switches its RAM off instead. Smaller, the two read alike.
+local function mmc1_variant(p, facts)
+    if not facts.chr_is_rom then
+        local moved = p.moves({ 0x8000, 0xC000 }, { mmc1_serial(0xA000, 0x00), mmc1_serial(0xA000, 0x10) },
+            { mmc1_serial(0xA000, 0x12) })
+        if moved[0x8000] and moved[0xC000] then
+            return { board = 105, evidence = "CHR bank 0 bits 1-2 switch 32 KiB once bit 4 went from 0 to 1" }
+        end
+    end
+    -- Bank 8, then bank 0 with bit 4: 0x8000 moves on 256 KiB or more,
+    -- where 0xC000 moves on the MMC1A alone.
+    local moved = p.moves({ 0x8000, 0xC000 }, { mmc1_serial(0xE000, 0x08) }, { mmc1_serial(0xE000, 0x10) })
+    if moved[0xC000] then
+        return { board = 155, evidence = "five serial writes switch the bank at 8000; PRG bank bit 4 moves the" ..
+            " fixed bank" }
+    end
+    local evidence = "five serial writes switch the bank at 8000"
+    if moved[0x8000] then return { board = 1, evidence = evidence } end
+    return { board = 1, alike = { 1, 155 }, evidence = evidence }
+end
+
 local function mmc1_probe(p, facts)
-    local start = { { 0x8000, { 0x80 } }, mmc1_serial(0x8000, 0x0C) }
-    local first = { mmc1_serial(0xE000, 1), mmc1_serial(0xA000, 2) }
-    local second = { mmc1_serial(0xE000, 2), mmc1_serial(0xA000, 4) }
+    local start = { { 0x8000, { 0x80 } }, mmc1_serial(0x8000, 0x0C), mmc1_serial(0xA000, 0x00),
+        mmc1_serial(0xA000, 0x10) }
+    local first = { mmc1_serial(0xE000, 1), mmc1_serial(0xA000, 0x0A) }
+    local second = { mmc1_serial(0xE000, 2), mmc1_serial(0xA000, 0x0C) }
     for _, run in ipairs(first) do start[#start + 1] = run end
     local moved = p.moves({ 0x8000, 0xC000, 0x0000 }, start, second)
-    if moved[0x8000] and not moved[0xC000] then
-        return { board = 1, evidence = "five serial writes switch the bank at 8000" }
-    end
+    if moved[0x8000] and not moved[0xC000] then return mmc1_variant(p, facts) end
     if facts.chr_is_rom and moved[0x0000] and not moved[0x8000] and not moved[0xC000] then
         return { board = "SEROM", evidence = "five serial writes switch CHR; the PRG stays" }
     end

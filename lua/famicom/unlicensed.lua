@@ -64,6 +64,19 @@ local caltron = {
     },
 }
 
+-- The address written to 0x6000-0x67FF is the outer register: 0x6001
+-- brings PRG bank 1 in where 0x6000 brought bank 0, the same value both
+-- times, so that a register there that takes the value (Jaleco's, the
+-- Rumble Station's, an MMC3 multicart's) sees no change.
+local function caltron_probe(p)
+    local moved = p.moves({ 0x8000, 0xC000 }, { { 0x6000, { 0 } } }, { { 0x6001, { 0 } } })
+    if moved[0x8000] and moved[0xC000] then
+        return { board = 41, evidence = "a write to 6001 switches 32 KiB: the address is latched at 6000" }
+    end
+end
+
+caltron.probe = { order = 27, chr = "rom", test = caltron_probe }
+
 -- Pegasus 5 in 1 ---------------------------------------------------------------
 
 local PEGASUS_GAMES = 8
@@ -77,6 +90,22 @@ local function pegasus_game(game)
             device.set("pegasus inner", 0xC000, { bank })
         end,
     }
+end
+
+-- A write with bit 3 set to 0x8000-0xBFFF locks the game register until
+-- the power goes, and later probes (and the screen) write such values: so
+-- the board is looked for before the screen, on boards with CHR RAM. The
+-- second game (0x8000 = 1, bit 3 clear) moves the fixed bank at 0xC000
+-- with the bank at 0x8000. Each command ends in a 0 at 0xC000, so that a
+-- board with one register there ends it the same, and begins with 0x80
+-- at 0x8000, which empties an MMC1's shift register. With one game (256
+-- KiB) nothing tells it from UxROM.
+local function pegasus_probe(p)
+    local moved = p.moves({ 0x8000, 0xC000 }, { { 0x8000, { 0x80 } }, { 0x8000, { 0 } }, { 0xC000, { 0 } } },
+        { { 0x8000, { 0x80 } }, { 0x8000, { 1 } }, { 0xC000, { 0 } } })
+    if moved[0x8000] and moved[0xC000] then
+        return { board = 104, evidence = "0x8000 switches the 256 KiB game: the fixed bank at C000 moves with 8000" }
+    end
 end
 
 local pegasus_more = {}
@@ -173,6 +202,17 @@ local outer = { prg = 0, chr = 0 }
 local function set_outer(which, value)
     outer[which] = value
     device.set("rumble outer", 0x6000, { outer.prg + outer.chr })
+end
+
+-- The outer register's PRG bits, written at 0x6000 with an MMC3's RAM off
+-- (47's outer register at 0x6000 takes writes only while it is on): the
+-- whole 32 KiB moves, past the first 64 KiB. Below that the board reads
+-- as Color Dreams (the latch trials name both).
+local function rumble_probe(p)
+    local moved = p.moves({ 0x8000, 0xC000 }, { { 0xA001, { 0 } }, { 0x6000, { 0 } } }, { { 0x6000, { 1 } } })
+    if moved[0x8000] and moved[0xC000] then
+        return { board = 46, evidence = "0x6000 switches 32 KiB past the first 64 KiB" }
+    end
 end
 
 local rumble_prg, rumble_chr = latch.switched(0x01, function(bank) return bank % 2 end, 32,
@@ -438,6 +478,7 @@ return {
     {
         number = 104, name = "Pegasus 5 in 1", maker = "Pegasus", boards = { "PEGASUS 5 IN 1" },
         not_probed = "a write with bit 3 set to 0x8000-0xBFFF locks its game register",
+        probe = { order = 1, chr = "ram", test = pegasus_probe, before_screen = true },
         prg = pegasus_game(0), more_prg = pegasus_more, chr = FIXED_CHR,
     },
     {
@@ -455,10 +496,15 @@ return {
         },
     },
     asder,
+    -- Both read as Color Dreams to the latch trials where they write values
+    -- the ROM holds (144), or within the first 64 KiB (46); Color Dreams'
+    -- refine tells Death Race.
     { number = 144, name = "Death Race", maker = "Color Dreams", found_as = { 11, 16 }, prg = death_race_prg,
-        chr = death_race_chr },
+        chr = death_race_chr,
+        trial = latch.banks(function(v) return { p = v % 4, q = v % 4, c = math.floor(v / 16) } end) },
     { number = 46, name = "Rumble Station", maker = "Color Dreams", found_as = { 11, 80 }, prg = rumble_prg,
-        chr = rumble_chr },
+        chr = rumble_chr, probe = { order = 28, chr = "rom", test = rumble_probe },
+        trial = latch.banks(function(v) return { p = v % 2, q = v % 2, c = math.floor(v / 16) % 8 } end) },
     {
         number = 168, name = "Racermate", maker = "Racermate",
         prg = {

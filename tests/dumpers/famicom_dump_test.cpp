@@ -357,14 +357,8 @@ const Cartridge kCartridges[] = {
     {"mmc3_4120_512k_chr_256k", 189, 512, 256, false, false},
     {"k8025_128k_chr_128k", 176, 128, 128, false, false},
     {"k8025_fk23c_1024k_chr_512k", 176, 1024, 512, false, false, 0, false, "FK23C", 1},
-};
-
-// The boards of part 3, dumped as answered: the probes that find a board
-// without an answer do not know them yet, and the board they take one of
-// these for is accepted as its answer (see found_as in dump_famicom).
-const Cartridge kAnsweredCartridges[] = {
-    // Multicarts at the size that fills every outer bank.
-    {"mmc3_multicart_47_128k_chr_128k", 47, 128, 128, false, false},
+    // Boards built on another's chip or latch, told by what they wire
+    // differently.
     {"mmc1a_32k_chr_8k", 155, 32, 8, false, false},
     {"mmc1a_256k_chr_128k_battery", 155, 256, 128, true, false, 0, false, "MMC1A"},
     {"nes_event_256k_ram", 105, 256, 0, false, false, 0, false, "NES-EVENT", 0, 0x2000},
@@ -374,7 +368,6 @@ const Cartridge kAnsweredCartridges[] = {
     {"karaoke_studio_256k_with_expansion", 188, 256, 0, false, false},
     {"oeka_kids_32k", 96, 32, 0, false, true, 0, false, nullptr, 0, 0, 0, "", -1, 0x8000},
     {"oeka_kids_128k", 96, 128, 0, false, true, 0, false, nullptr, 0, 0, 0, "", -1, 0x8000},
-    {"bandai_159_128k_chr_256k", 159, 128, 256, false, false},
     {"caltron_128k_chr_64k", 41, 128, 64, false, false},
     {"caltron_256k_chr_128k", 41, 256, 128, false, false},
     {"death_race_32k_chr_16k", 144, 32, 16, false, false},
@@ -385,11 +378,19 @@ const Cartridge kAnsweredCartridges[] = {
     {"pegasus_1280k_five_games", 104, 1280, 0, false, false},
 };
 
+// Boards the probes find as the board they are built on, answered: the
+// answer stands (see found_as in dump_famicom). 47 with one 128 KiB block
+// reads as an MMC3.
+const Cartridge kAnsweredCartridges[] = {
+    {"mmc3_multicart_47_128k_chr_128k", 47, 128, 128, false, false},
+    {"bandai_159_128k_chr_256k", 159, 128, 256, false, false},
+};
+
 class FamicomDumpAnswered : public ::testing::TestWithParam<Cartridge> {};
 
 TEST_P(FamicomDumpAnswered, ImageEqualsTheCartridge) { dump_as_answered(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Part3, FamicomDumpAnswered, ::testing::ValuesIn(kAnsweredCartridges),
+INSTANTIATE_TEST_SUITE_P(Answered, FamicomDumpAnswered, ::testing::ValuesIn(kAnsweredCartridges),
                          [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Boards, FamicomDump, ::testing::ValuesIn(kCartridges),
@@ -406,7 +407,8 @@ const std::set<std::string> kNeedDatabase = {
     "bandai_159_eeprom_128k_chr_128k", "bandai_70_64k_chr_64k", "bandai_152_64k_chr_64k",
     "bandai_152_128k_chr_128k", "irem_if12_128k_chr_128k", "jaleco_87_16k_chr_8k", "tc0690_128k_chr_128k",
     "tc0690_256k_chr_256k", "x1_005_207_128k_chr_128k", "g101_single_screen_256k_chr_128k",
-    "hes_113_32k_chr_8k", "sachen_148_32k_chr_8k",
+    "hes_113_32k_chr_8k", "sachen_148_32k_chr_8k", "mmc1a_32k_chr_8k", "oeka_kids_32k",
+    "death_race_32k_chr_16k", "rumble_station_64k_chr_64k", "pegasus_256k",
 };
 
 // ... and those whose candidates read into different images: the user is
@@ -613,6 +615,16 @@ const WrongAnswer kWrongAnswers[] = {
      159, 0},
     {"bandai_159_answered_lz93d50", {"b159", 159, 128, 128, true, false, 0, false, nullptr, 0, 0, 0x80, "", 0x80},
      "LZ93D50", "", 159, 0},
+    {"caltron_answered_nrom", {"caltron", 41, 256, 128, false, false}, "0",
+     "The cartridge behaves as Caltron 6-in-1 (mapper 41), not as NROM (mapper 0) as answered."
+     " Dump it as mapper 41? [y/n]",
+     41, 0},
+    {"rumble_station_answered_color_dreams", {"rumble", 46, 1024, 1024, false, false}, "11",
+     "The cartridge behaves as Rumble Station (mapper 46), not as Color Dreams (mapper 11) as answered.", 46, 0},
+    {"nes_event_answered_mmc1", {"event", 105, 256, 0, false, false, 0, false, nullptr, 0, 0x2000}, "1",
+     "The cartridge behaves as NES-EVENT (mapper 105), not as MMC1 (mapper 1) as answered.", 105, 0},
+    {"karaoke_studio_answered_uxrom", {"karaoke", 188, 256, 0, false, false}, "UNROM",
+     "The cartridge behaves as Karaoke Studio (mapper 188), not as UxROM (mapper 2) as answered.", 188, 0},
     {"bandai_answered_lz93d50_is_fcg", {"fcg", 16, 128, 128, false, false, 0, false, nullptr, 4}, "LZ93D50",
      "The cartridge behaves as FCG-1/FCG-2 (mapper 16.4), not as LZ93D50 (mapper 16.5) as answered.", 16, 4},
 };
@@ -668,11 +680,12 @@ TEST(FamicomDumpReport, MirroringLineSaysWhoSetsIt) {
     }
 }
 
-// The QTa adapter with its game cartridge: both PRG ROMs, the adapter's
-// first, and the cartridge's battery RAM (the 8 KiB the adapter's RAM
-// registers put at 0x6000), which a save restored before the dump brings
-// back out after it. The Kanji ROM answers only to the PPU's nametable
-// fetches: it is not in the image.
+// The QTa adapter with its game cartridge, found with no answer: both PRG
+// ROMs, the adapter's first, and the cartridge's battery RAM (the 8 KiB the
+// adapter's RAM registers put at 0x6000), which a save restored before the
+// dump brings back out after it, whatever finding the board wrote. The
+// Kanji ROM answers only to the PPU's nametable fetches: it is not in the
+// image.
 TEST(FamicomDumpQta, AdapterAndCartridgeRomsInOneImageAndTheSaveKept) {
     REQUIRE_FUSE();
     devsim_test::Nes2Extras extras;
@@ -689,8 +702,8 @@ TEST(FamicomDumpQta, AdapterAndCartridgeRomsInOneImageAndTheSaveKept) {
 
     const std::string out = run_session(*linux_program(), mount,
                                         dump_command("sram.lua", "restore in.sav 547") + "y\n" +
-                                            dump_command("nes.lua", "547 game.nes") +
-                                            dump_command("sram.lua", "backup out.sav 547"));
+                                            dump_command("nes.lua", "game.nes") +
+                                            dump_command("sram.lua", "backup out.sav"));
 
     const auto dumped = work_file(mount, "game.nes");
     ASSERT_TRUE(dumped) << out;
@@ -699,6 +712,7 @@ TEST(FamicomDumpQta, AdapterAndCartridgeRomsInOneImageAndTheSaveKept) {
     header.prg_ram = 0x2000;
     expect_nes_dump(*dumped, without_kanji, header, out);
     EXPECT_EQ(report_value(out, "PRG parts"), "adapter 128 KiB, game cartridge 512 KiB") << out;
+    EXPECT_NE(report_value(out, "Board").find("mapper 547), found by probing"), std::string::npos) << out;
     const auto backup = work_file(mount, "out.sav");
     ASSERT_TRUE(backup) << out;
     EXPECT_TRUE(*backup == save) << out;

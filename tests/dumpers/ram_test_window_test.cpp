@@ -71,10 +71,10 @@ TEST_P(RamTestWindow, LeavesTheSaveOrSaysWhereItsBytesAre) {
 }
 
 const Window kWindows[] = {
-    {"nrom_dump", 0, "nes.lua", "0 game.nes", "game.ram-test-bytes.bin", 62, 72},
-    {"nrom_backup", 0, "sram.lua", "backup game.sav 0", "game.ram-test-bytes.bin", 62, 72},
-    {"mmc1_dump", 1, "nes.lua", "1 game.nes", "game.ram-test-bytes.bin", 17, 37},
-    {"mmc1_backup", 1, "sram.lua", "backup game.sav 1", "game.ram-test-bytes.bin", 17, 34},
+    {"nrom_dump", 0, "nes.lua", "0 game.nes", "game.ram-test-bytes.bin", 70, 80},
+    {"nrom_backup", 0, "sram.lua", "backup game.sav 0", "game.ram-test-bytes.bin", 70, 80},
+    {"mmc1_dump", 1, "nes.lua", "1 game.nes", "game.ram-test-bytes.bin", 40, 60},
+    {"mmc1_backup", 1, "sram.lua", "backup game.sav 1", "game.ram-test-bytes.bin", 40, 57},
 };
 
 INSTANTIATE_TEST_SUITE_P(Boards, RamTestWindow, ::testing::ValuesIn(kWindows),

@@ -164,24 +164,14 @@ const BatteryBoard kBatteryBoards[] = {
     {"lz93d50_24c02", 16, "LZ93D50", 256, 256, 5, 0, 0x100, 0x100},
     {"bandai_16_24c02", 16, "16", 128, 128, 0, 0, 0x100, 0x100},
     {"lz93d50_x24c01", 159, "159", 128, 128, 0, 0, 0x80, 0x80},
+    // NES-EVENT's RAM behind an MMC1; the Datach game cartridge's own
+    // X24C01, on its own clock line.
+    {"nes_event", 105, "NES-EVENT", 256, 0, 0, 0, 0, 0x2000},
+    {"datach_x24c01", 157, "Datach", 128, 0, 0, 0, 0x80, 0x80},
 };
 
 INSTANTIATE_TEST_SUITE_P(Boards, SaveRoundTrip, ::testing::ValuesIn(kBatteryBoards),
                          test_cases::ByName());
-
-// The part 3 boards, answered: the probes that find a board without an
-// answer do not know them yet. The Datach game cartridge's own X24C01, on
-// its own clock line.
-const BatteryBoard kAnsweredBatteryBoards[] = {
-    {"datach_x24c01", 157, "Datach", 128, 0, 0, 0, 0x80, 0x80},
-};
-
-class SaveRoundTripAnswered : public ::testing::TestWithParam<BatteryBoard> {};
-
-TEST_P(SaveRoundTripAnswered, SaveGoesInSurvivesADumpAndComesBackOut) { answered_round_trip(GetParam()); }
-
-INSTANTIATE_TEST_SUITE_P(Part3, SaveRoundTripAnswered, ::testing::ValuesIn(kAnsweredBatteryBoards),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 // A save of the wrong size for a board with RAM banks: refused, and every
 // bank, including the bytes the bank search wrote through, as it was.

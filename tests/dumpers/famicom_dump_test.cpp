@@ -113,8 +113,9 @@ std::string answer_for(const Cartridge& c) {
 class FamicomDump : public ::testing::TestWithParam<Cartridge> {};
 
 // The dump of an answered board against the image the emulator serves.
-void dump_as_answered(const Cartridge& c) {
+TEST_P(FamicomDump, ImageEqualsTheCartridge) {
     REQUIRE_FUSE();
+    const Cartridge& c = GetParam();
     const std::vector<uint8_t> image = image_of(c);
     CountedMount counted(served(c, image), "cart.nes");
     const DevsimMount& mount = counted.mount;
@@ -167,8 +168,6 @@ void dump_as_answered(const Cartridge& c) {
         EXPECT_EQ(report_value(out, "CHR enable").substr(0, 7), "value " + std::to_string(c.submapper - 4)) << out;
     }
 }
-
-TEST_P(FamicomDump, ImageEqualsTheCartridge) { dump_as_answered(GetParam()); }
 
 // Sizes at both ends of what each board reaches, CHR RAM and CHR ROM, the
 // battery and mirroring bits.

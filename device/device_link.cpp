@@ -25,13 +25,15 @@ char device_id[kDeviceIdSize + 1] = {};
 struct DeviceModel {
     const char* tag;  // bytes 0 to 11 of the record
     DeviceFamily family;
-    void (*send_init)();
+    int32_t (*send_init)();
     WriteMemoryOperation write;
     WriteScatteredOperation write_scattered;
 };
 
-void init_famicom() { send_init_famicom(1); }
-void init_pc_engine() { send_init_pc_engine(); }
+int32_t init_famicom() { return send_init_famicom(1); }
+int32_t init_pc_engine() { return send_init_pc_engine(); }
+
+const DeviceModel* current_model = nullptr;
 
 const DeviceModel kDeviceModels[] = {
     {"NV4_PCB02_FW", DeviceFamily::famicom, init_famicom, write_memory_famicom, write_scattered_famicom},
@@ -75,6 +77,10 @@ bool find_device(char letter, char& found_letter) {
 
 DeviceFamily selected_family() { return current_family; }
 
+bool resend_init() {
+    return current_model != nullptr && write_arrived(current_model->send_init(), 1);
+}
+
 int select_device(char letter) {
     char found = 0;
     if (!find_device(letter, found)) return 0;
@@ -84,11 +90,13 @@ int select_device(char letter) {
         model.send_init();
         device_slots = {read_memory_image, model.write, model.write_scattered};
         current_family = model.family;
+        current_model = &model;
         std::printf("Init %s OK\n", device_id);
         return 1;
     }
     reset_device_slots();
     current_family = DeviceFamily::none;
+    current_model = nullptr;
     return 0;
 }
 

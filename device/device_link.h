@@ -12,6 +12,12 @@ enum class DeviceFamily { none, famicom, pc_engine };
 // overwrites with every drive it probes. none while the slots hold the stub.
 DeviceFamily selected_family();
 
+// Sends the selected model's init command again, as selecting it did; boards
+// whose registers lock until a reset need it between their banks. Returns
+// whether the command reached the device whole; false with no model
+// selected (nothing is sent then).
+bool resend_init();
+
 // Prints "Find %c: %s" for every drive A to Z with a readable identification
 // file. Changes neither the selection nor the current drive letter.
 void list_devices();

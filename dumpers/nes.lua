@@ -174,8 +174,8 @@ local function dump(answer)
 
     -- With a database to ask, each bank is read once: a ROM the databases
     -- know needs no second read, and one they do not know is read again and
-    -- compared.
-    local once = known.any(set)
+    -- compared. A board that reads its ROM itself reads each bank twice.
+    local once = known.any(set) and not board.entry.read_rom
 
     local prg_kib, chr_kib = 0, 0
     local doing = "Reading"
@@ -195,19 +195,27 @@ local function dump(answer)
         chr_kib = bytes / 1024
         show()
     end
-    local prg, prg_banks = banks.read(board.prg, prg_progress, once)
-    prg_kib = prg_banks * board.prg.size / 1024
-    show()
-    local parts = extra.read(board, prg, function(base)
-        return function(bytes) prg_progress(base + bytes) end
-    end, once)
-    prg_kib = #prg * board.prg.size / 1024
-    local chr = {}
-    if chr_is_rom then
-        local chr_banks
-        chr, chr_banks = banks.read(board.chr, chr_progress, once)
-        chr_kib = chr_banks * board.chr.size / 1024
+    local prg, chr, parts
+    if board.entry.read_rom then
+        -- A board whose banks cannot be read one at a time: each read twice.
+        prg, chr = board.entry.read_rom(board, { prg = prg_progress, chr = chr_progress })
+        parts = {}
+    else
+        local prg_banks
+        prg, prg_banks = banks.read(board.prg, prg_progress, once)
+        prg_kib = prg_banks * board.prg.size / 1024
         show()
+        parts = extra.read(board, prg, function(base)
+            return function(bytes) prg_progress(base + bytes) end
+        end, once)
+        prg_kib = #prg * board.prg.size / 1024
+        chr = {}
+        if chr_is_rom then
+            local chr_banks
+            chr, chr_banks = banks.read(board.chr, chr_progress, once)
+            chr_kib = chr_banks * board.chr.size / 1024
+            show()
+        end
     end
 
     local prg_crc, chr_crc = sums(prg, chr)

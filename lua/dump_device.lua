@@ -151,6 +151,19 @@ function device.write(address, values)
     if not host.last_write_arrived() then lost_command() end
 end
 
+-- The init command again: the board's registers back as at power-on, on a
+-- dumper whose init reaches the cartridge's reset. One command; nothing the
+-- board was sent is taken as set any more.
+function device.init()
+    unsealed()
+    device.flush()
+    generation = generation + 1
+    local arrived = host.send_init()
+    commands = commands + 1
+    remembered = {}
+    if not arrived then lost_command() end
+end
+
 -- Sends a run to a register unless the register already holds it, and
 -- returns whether anything was sent. register names what the run sets;
 -- held is what the register then holds, the address and the values unless

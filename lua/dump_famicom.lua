@@ -79,6 +79,11 @@
 --              a ROM chip or outer bank the board reaches besides prg,
 --              named by name ("expansion ROM", "chip 3"); the dump reads
 --              each that shows a ROM of its own and puts it after the PRG
+--   read_rom(board, progress)  for boards whose banks cannot be read one
+--              at a time through prg and chr (the Maxi 15's locking bank
+--              register): reads the whole ROM, each bank read twice, and
+--              returns the PRG and CHR banks, { hex, crc } each in order;
+--              progress.prg(bytes) and progress.chr(bytes) as they come in
 --   ines1      the board to dump with when the old iNES header is asked
 --              for and the board's number or bank order is NES 2.0's only
 --   also       further mapper numbers that pick the board (82 for 552)

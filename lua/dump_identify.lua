@@ -32,9 +32,6 @@ local function famicom_of() return require "dump_famicom" end
 
 local identify = {}
 
--- The first write to any board: 0xE000 bit 6 switches Namco 163's sound off
--- before anything else can switch it on (see dump_probe).
-local SOUND_OFF = { 0xE000, { 0x40 } }
 
 local function probes(famicom)
     local list = {}
@@ -226,7 +223,7 @@ function identify.run(famicom)
     local p = probe.new()
     local facts = {}
     facts.chr_is_rom = not ram.test("CHR RAM test at 0000", 0x0000, nil, true)
-    p.runs({ SOUND_OFF })
+    p.runs({ probe.SOUND_OFF })
     local found
     local chr = facts.chr_is_rom and "rom" or "ram"
     -- The Namco 163 boards all carry CHR ROM: with CHR RAM there is no sound

@@ -18,10 +18,10 @@ local READS = 3
 
 -- What an open bus shows in a window: one byte over and over, or the high
 -- byte of each address (the last byte the bus carried).
-local function open_bus(hex, address)
+function more.open_bus(hex, address)
     if (hex:gsub(hex:sub(1, 2), "")) == "" then return true end
     local high = {}
-    for i = 0, PROBE - 1 do high[#high + 1] = string.format("%02X", math.floor((address + i) / 256) % 256) end
+    for i = 0, #hex / 2 - 1 do high[#high + 1] = string.format("%02X", math.floor((address + i) / 256) % 256) end
     return hex:upper() == table.concat(high)
 end
 
@@ -33,7 +33,7 @@ local function start_of(memory)
         local address = memory.select(0, attempt > 1)
         local hex = device.read(address, PROBE)
         if not hex then read.stop(memory.name .. ": the device stopped answering.") end
-        if seen[hex] then return (not open_bus(hex, address)) and hex or nil end
+        if seen[hex] then return (not more.open_bus(hex, address)) and hex or nil end
         seen[hex] = true
     end
     return nil

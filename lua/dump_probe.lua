@@ -21,6 +21,10 @@ local probe = {}
 
 local SLOT = 0x400
 
+-- The first write to any board: 0xE000 bit 6 switches Namco 163's sound off
+-- before anything else can switch it on.
+probe.SOUND_OFF = { 0xE000, { 0x40 } }
+
 local function refuse(address, value)
     error(string.format("identification may not write %02X to %04X", value, address), 0)
 end
@@ -138,6 +142,14 @@ function probe.new()
             device.later({ run })
         end
         device.forget()
+    end
+
+    -- The dumper's init command: every register back as at power-on, where
+    -- the Namco 163's sound may be on again, so its switch-off goes out
+    -- again before anything else.
+    function p.reset()
+        device.init()
+        if not p.no_sound_ram then device.later({ probe.SOUND_OFF }) end
     end
 
     -- What each slot shows after first, then after second (lists of runs);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/crc32.h"
+#include "device/device_link.h"
 #include "device/device_slots.h"
 #include "device/memory_access.h"
 #include "script/hex_codec.h"
@@ -163,6 +164,15 @@ int sector_size(lua_State* L) {
     return 1;
 }
 
+// require "caldrin".send_init(): the selected dumper's init command again,
+// which puts the cartridge's registers back as at power-on on boards whose
+// registers lock until a reset. Returns whether it reached the device whole;
+// false, with nothing sent, when no dumper is selected.
+int send_init(lua_State* L) {
+    lua_pushboolean(L, resend_init());
+    return 1;
+}
+
 }  // namespace
 
 // The Ppu and Cpu names of a pair share one operation: no memory-space
@@ -187,5 +197,6 @@ const luaL_Reg kDeviceLibrary[] = {
     {"sector_size", sector_size},
     {"last_write_arrived", last_write_arrived},
     {"write_scattered", scattered_write},
+    {"send_init", send_init},
     {nullptr, nullptr},
 };

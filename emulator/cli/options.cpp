@@ -24,6 +24,9 @@ const char kUsage[] =
     "                       default), 00, high (the address's high byte) or random\n"
     "  --read-only          the command file cannot be created or written\n"
     "  --fail-reads         reads of DUMP.ROM fail with an I/O error\n"
+    "  --init-keeps-cartridge\n"
+    "                       the init command leaves the cartridge as it was: a\n"
+    "                       dumper whose init does not reset the cartridge\n"
     "  --eject-after N      after N reads of DUMP.ROM every file fails (no medium)\n"
     "  --log FILE           append one line per command sector carried out or dropped\n"
     "  --stats FILE         keep the device traffic counters in FILE (reads, bytes read,\n"
@@ -127,6 +130,9 @@ std::string parse_options(const std::vector<std::string>& args, Options& options
         } else if (arg == "--fail-reads") {
             why = no_value();
             options.fail_reads = true;
+        } else if (arg == "--init-keeps-cartridge") {
+            why = no_value();
+            options.init_keeps_cartridge = true;
         } else if (arg == "--model") {
             std::string model;
             why = take_value(model);

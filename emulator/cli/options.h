@@ -25,6 +25,7 @@ struct Options {
     std::optional<OpenBus> open_bus;  // ff unless given
     bool read_only = false;
     bool fail_reads = false;
+    bool init_keeps_cartridge = false;
     std::optional<uint64_t> eject_after;
     std::string log;
     // The timing model: --usb first, then each value given on its own.

@@ -10,7 +10,7 @@ bool Device::handle_sector(const uint8_t* sector, uint64_t run, uint64_t index) 
     if (ok) {
         const Command& c = check.command;
         if (c.kind == CommandKind::init) {
-            model_->power_on(c.argument);
+            if (init_resets_) model_->power_on(c.argument);
         } else {
             // A Famicom write command carries 16 address bits, a PC Engine one 24.
             const uint32_t mask = model_->family() == Family::famicom ? 0xFFFFu : 0xFFFFFFu;

@@ -30,12 +30,17 @@ public:
     // Pushes log lines out; called once per file write, not per sector.
     void flush_log();
 
+    // A dumper whose init command does not reach the cartridge's reset: the
+    // board keeps its registers (a locked outer bank stays locked).
+    void keep_cartridge_on_init() { init_resets_ = false; }
+
     uint64_t sectors_carried_out() const { return carried_out_; }
     uint64_t sectors_dropped() const { return dropped_; }
 
 private:
     std::unique_ptr<CartridgeModel> model_;
     std::FILE* log_;
+    bool init_resets_ = true;
     uint64_t carried_out_ = 0;
     uint64_t dropped_ = 0;
 };

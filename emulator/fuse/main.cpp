@@ -92,6 +92,7 @@ int main(int argc, char** argv) {
 
     const std::string description = model->describe();
     Device device(std::move(model), log);
+    if (options.init_keeps_cartridge) device.keep_cartridge_on_init();
     DriveFiles files(device, config);
     MountedDrive drive{files, stats};
 

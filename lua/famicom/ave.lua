@@ -7,10 +7,13 @@
 --   79  NINA-03/NINA-06: one register wherever A15-A13 read 010 and A8 is
 --       set (0x4100 among them): bit 3 the 32 KiB PRG bank, bits 0-2 the
 --       8 KiB CHR bank. A switch of one leaves the other at 0.
+--   234 Maxi 15: registers in the last page that lock until a reset; see
+--       famicom.maxi15.
 -- See dump_famicom for the form.
 
 local device = require "dump_device"
 local read = require "dump_read"
+local maxi15 = require "famicom.maxi15"
 
 local REGISTERS = 0x7FFD
 
@@ -22,6 +25,20 @@ local function put_back_registers(board)
     if not board.saved then return end
     device.write(REGISTERS, board.saved)
     device.forget()
+end
+
+-- The Maxi 15's registers take the byte a read of the last page passes:
+-- from a reset, one read there locks a bank the read of 0x8000 then shows,
+-- and the init command brings bank 0 back. No other board moves its PRG on
+-- a read. Identification may have read the last page before: an init first.
+local function maxi15_probe(p)
+    p.reset()
+    local reset = p.look(0x8000)
+    p.look(0xFC00)
+    if p.look(0x8000) == reset then return nil end
+    p.reset()
+    if p.look(0x8000) ~= reset then return nil end
+    return { board = 234, evidence = "a read of the last page switches the bank at 8000; the init command puts it back" }
 end
 
 return {
@@ -62,4 +79,11 @@ return {
             switch = function(bank) return 0x4100, { bank } end,
         },
     },
+    { number = 234, name = "Maxi 15", maker = "AVE", boards = { "MAXI 15" }, mirroring = "mapper",
+        not_probed = "a read of its last page locks its bank register until a reset",
+        -- Before the screen's writes, which reach its inner register.
+        probe = { order = 1, chr = "rom", test = maxi15_probe, before_screen = true },
+        prg = { window = 0x8000, size = 0x8000, banks = 32 },
+        chr = { window = 0x0000, size = 0x2000, banks = 128 },
+        read_rom = function(board, progress) return maxi15.read(board, progress) end },
 }

@@ -99,6 +99,14 @@ std::vector<ScriptCase> device_cases() {
                       argument_error("b.lua", 1, 1, "write_scattered", "address and byte pairs expected"),
                       "false\n"}),
          famicom_init_sector()},
+        // The selected model's init again, as selecting it sent it; with no
+        // dumper nothing is sent and the stub prints nothing.
+        {"InitAgainThroughTheSelectedModel", fc, {script("print(require('caldrin').send_init())")}, run,
+         session(fc, {"true\n"}), famicom_init_sector()},
+        {"InitAgainOfThePcEngine", Cartridge::pc_engine, {script("print(require('caldrin').send_init())")}, run,
+         session(Cartridge::pc_engine, {"true\n"}), pc_engine_init_sector()},
+        {"InitAgainWithoutADevice", none, {script("print(require('caldrin').send_init())")}, run,
+         session(none, {"false\n"})},
         {"BlockWriteWithoutDigitsWritesNothing", fc, {script("fd_CpuWriteAscii(0x8000, 'xyz')")}, run,
          session(fc, {""}), std::string()},
         {"RamTestWhereNothingKeepsThePattern", fc, {script("print(fd_CheckSRAM())")}, run,

@@ -315,10 +315,17 @@ local function mmc3_probe(p, facts)
         facts.chr_is_rom = true
         return { board = 119, evidence = "CHR bank bit 6 brings CHR RAM in" }
     end
-    if not facts.chr_is_rom or chr_bit_7(p, facts) then
-        return { board = 4, evidence = "R6 switches the bank at 8000 and the PRG mode moves it to C000" }
-    end
-    return { board = 4, alike = { 4, 118 }, evidence = "R6 switches the bank at 8000 and the PRG mode moves it" }
+    local evidence = "R6 switches the bank at 8000 and the PRG mode moves it to C000"
+    if not facts.chr_is_rom then return { board = 4, evidence = evidence } end
+    -- CHR bank bit 7 (TxSROM's nametables) and PRG bank bit 4 (A17, which
+    -- 47's outer register drives instead) in one look.
+    moved = p.moves({ 0x0000, 0x8000 }, { { 0x8000, { 0, 0x00, 6, 0x00 } } }, { { 0x8000, { 0, 0x80, 6, 0x10 } } })
+    if moved[0x0000] then return { board = 4, evidence = evidence } end
+    -- A 47 of one 128 KiB block whose outer register moved nothing (see
+    -- famicom.unlicensed) reads as this MMC3; one with PRG RAM is no 47.
+    local alike = { 4, 118 }
+    if not moved[0x8000] and not facts.mmc3_ram then alike[3] = 47 end
+    return { board = 4, alike = alike, evidence = "R6 switches the bank at 8000 and the PRG mode moves it" }
 end
 
 -- 0xB000 and 0xC000 (one run from 0xBFFF) the 4 KiB CHR bank at 0x0000;
@@ -365,7 +372,7 @@ local boards = {
         mirroring = "mapper", prg = mmc3_prg(32), chr = mmc3_chr(32), ram = MMC6_RAM,
     },
     {
-        number = 47, name = "MMC3 multicart (47)", maker = "Nintendo", mirroring = "mapper", found_as = { 4 },
+        number = 47, name = "MMC3 multicart (47)", maker = "Nintendo", mirroring = "mapper",
         prg = mmc3_multicart(mmc3_prg(16), per(8), within(8)),
         chr = mmc3_multicart(mmc3_chr(32), per(16), within(16)),
     },

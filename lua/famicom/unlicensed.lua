@@ -418,11 +418,17 @@ end
 -- (47: bit 0 the 128 KiB block; 37: bit 2 the upper 128 KiB), 1 on 47
 -- alone. The bytes read at 0x6000 with the RAM off are put back first, with
 -- it still off, so that the RAM's own byte is read and put back after.
--- With one block (47 at 128 KiB) nothing moves: it reads as an MMC3.
-local function mmc3_multicart(p)
+-- With one block (47 at 128 KiB) nothing moves: it reads as an MMC3, and
+-- the MMC3's probe names 47 among its candidates unless the byte written
+-- stayed at 0x6000 (PRG RAM, which 47 has none of).
+local function mmc3_multicart(p, facts)
     p.put_back()
     p.send(0xA001, { 0x80 })
-    if not p.moves({ 0x8000 }, { { 0x6000, { 0 } } }, { { 0x6000, { 5 } } })[0x8000] then return nil end
+    local moved = p.moves({ 0x8000, 0x6000 }, { { 0x6000, { 0 } } }, { { 0x6000, { 5 } } })
+    if not moved[0x8000] then
+        facts.mmc3_ram = moved[0x6000]
+        return nil
+    end
     if p.moves({ 0x8000 }, { { 0x6000, { 0 } } }, { { 0x6000, { 1 } } })[0x8000] then
         return { board = 47, evidence = "MMC3 registers, and 0x6000 bit 0 switches the 128 KiB block" }
     end
@@ -435,7 +441,7 @@ end
 -- (47, 37) only with the RAM on, and a save there is not written. Bit 6
 -- set takes PRG A17 from bit 0, which moves every PRG window at once.
 -- Nothing goes to register 3 or 2, whose bit 7 locks them.
-local function aa6023_probe(p)
+local function aa6023_probe(p, facts)
     local moved = p.moves({ 0x8000, 0xA000 }, { { 0x8000, { 6, 1, 0 } } }, { { 0x8000, { 6, 2, 0 } } })
     if not (moved[0x8000] and not moved[0xA000]) then return nil end
     p.send(0xA001, { 0x00 })
@@ -447,7 +453,7 @@ local function aa6023_probe(p)
         return runs
     end
     moved = p.moves({ 0x8000, 0xC000 }, outer({ 0x5000, 0x6000 }, 0), outer({ 0x5000, 0x6000 }, 1))
-    if not (moved[0x8000] and moved[0xC000]) then return mmc3_multicart(p) end
+    if not (moved[0x8000] and moved[0xC000]) then return mmc3_multicart(p, facts) end
     moved = p.moves({ 0x8000 }, outer({ 0x5000 }, 0), outer({ 0x5000 }, 1))
     local base = moved[0x8000] and 0x5000 or 0x6000
     return { board = base == 0x5000 and "MINDKIDS" or "COOLBOY",

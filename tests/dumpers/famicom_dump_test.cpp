@@ -113,8 +113,9 @@ std::string answer_for(const Cartridge& c) {
 class FamicomDump : public ::testing::TestWithParam<Cartridge> {};
 
 // The dump of an answered board against the image the emulator serves.
-void dump_as_answered(const Cartridge& c) {
+TEST_P(FamicomDump, ImageEqualsTheCartridge) {
     REQUIRE_FUSE();
+    const Cartridge& c = GetParam();
     const std::vector<uint8_t> image = image_of(c);
     CountedMount counted(served(c, image), "cart.nes");
     const DevsimMount& mount = counted.mount;
@@ -169,8 +170,6 @@ void dump_as_answered(const Cartridge& c) {
         EXPECT_NE(report_value(out, "CHR enable").find("found by probing"), std::string::npos) << out;
     }
 }
-
-TEST_P(FamicomDump, ImageEqualsTheCartridge) { dump_as_answered(GetParam()); }
 
 // Sizes at both ends of what each board reaches, CHR RAM and CHR ROM, the
 // battery and mirroring bits.
@@ -291,6 +290,7 @@ const Cartridge kCartridges[] = {
     {"bandai_lz93d50_256k_chr_256k", 16, 256, 256, false, false, 0, false, nullptr, 5},
     {"bandai_153_512k_battery", 153, 512, 0, true, false},
     {"bandai_159_128k_chr_128k", 159, 128, 128, false, false},
+    {"bandai_159_128k_chr_256k", 159, 128, 256, false, false},
     {"bandai_159_eeprom_128k_chr_128k", 159, 128, 128, true, false, 0, false, "X24C01", 0, 0, 0, "", 0x80},
     {"bandai_lz93d50_eeprom_128k_chr_128k", 16, 128, 128, true, false, 0, false, "LZ93D50", 5, 0, 0x100, "", 0x100},
     {"bandai_70_64k_chr_64k", 70, 64, 64, false, false},
@@ -340,6 +340,7 @@ const Cartridge kCartridges[] = {
     {"sachen_150_128k_chr_64k", 150, 128, 64, false, false, 0, false, "SA-015"},
     {"sachen_141_32k_chr_16k", 141, 32, 16, false, false},
     {"sachen_141_128k_chr_256k", 141, 128, 256, false, false},
+    {"mmc3_multicart_47_128k_chr_128k", 47, 128, 128, false, false},
     {"mmc3_multicart_47_256k_chr_256k", 47, 256, 256, false, false},
     {"mmc3_multicart_37_256k_chr_256k", 37, 256, 256, false, false},
     {"sachen_148_32k_chr_8k", 148, 32, 8, false, false},
@@ -382,21 +383,6 @@ const Cartridge kCartridges[] = {
     {"pegasus_1280k_five_games", 104, 1280, 0, false, false},
 };
 
-// Boards the probes find as the board they are built on, answered: the
-// answer stands (see found_as in dump_famicom). 47 with one 128 KiB block
-// reads as an MMC3.
-const Cartridge kAnsweredCartridges[] = {
-    {"mmc3_multicart_47_128k_chr_128k", 47, 128, 128, false, false},
-    {"bandai_159_128k_chr_256k", 159, 128, 256, false, false},
-};
-
-class FamicomDumpAnswered : public ::testing::TestWithParam<Cartridge> {};
-
-TEST_P(FamicomDumpAnswered, ImageEqualsTheCartridge) { dump_as_answered(GetParam()); }
-
-INSTANTIATE_TEST_SUITE_P(Answered, FamicomDumpAnswered, ::testing::ValuesIn(kAnsweredCartridges),
-                         [](const auto& info) { return std::string(info.param.name); });
-
 INSTANTIATE_TEST_SUITE_P(Boards, FamicomDump, ::testing::ValuesIn(kCartridges),
                          test_cases::ByName());
 
@@ -408,11 +394,11 @@ const std::set<std::string> kNeedDatabase = {
     "camerica_fire_hawk_128k", "nina_03_32k_chr_8k", "tengen_800037_128k_chr_128k", "namcot_3443_64k_chr_64k",
     "namcot_3425_128k_chr_32k", "namcot_3425_128k_chr_64k", "namcot_3453_128k_chr_128k", "txsrom_128k_chr_128k",
     "txsrom_512k_chr_128k_battery", "unrom512_256k", "namco340_256k_chr_128k", "bandai_159_128k_chr_128k",
-    "bandai_159_eeprom_128k_chr_128k", "bandai_70_64k_chr_64k", "bandai_152_64k_chr_64k",
+    "bandai_159_128k_chr_256k", "bandai_159_eeprom_128k_chr_128k", "bandai_70_64k_chr_64k", "bandai_152_64k_chr_64k",
     "bandai_152_128k_chr_128k", "irem_if12_128k_chr_128k", "jaleco_87_16k_chr_8k", "tc0690_128k_chr_128k",
     "tc0690_256k_chr_256k", "x1_005_207_128k_chr_128k", "g101_single_screen_256k_chr_128k",
     "hes_113_32k_chr_8k", "sachen_148_32k_chr_8k", "mmc1a_32k_chr_8k", "oeka_kids_32k",
-    "death_race_32k_chr_16k", "rumble_station_64k_chr_64k", "pegasus_256k",
+    "death_race_32k_chr_16k", "rumble_station_64k_chr_64k", "pegasus_256k", "mmc3_multicart_47_128k_chr_128k",
 };
 
 // ... and those whose candidates read into different images: the user is
@@ -629,6 +615,9 @@ const WrongAnswer kWrongAnswers[] = {
      "The cartridge behaves as NES-EVENT (mapper 105), not as MMC1 (mapper 1) as answered.", 105, 0},
     {"karaoke_studio_answered_uxrom", {"karaoke", 188, 256, 0, false, false}, "UNROM",
      "The cartridge behaves as Karaoke Studio (mapper 188), not as UxROM (mapper 2) as answered.", 188, 0},
+    // 47's one 128 KiB block reads as an MMC3, but 47 has no PRG RAM.
+    {"mmc3_with_ram_answered_47", {"tkrom", 4, 128, 128, true, false}, "47",
+     "The cartridge behaves as MMC3 (mapper 4), not as MMC3 multicart (47) (mapper 47) as answered.", 4, 0},
     {"bandai_answered_lz93d50_is_fcg", {"fcg", 16, 128, 128, false, false, 0, false, nullptr, 4}, "LZ93D50",
      "The cartridge behaves as FCG-1/FCG-2 (mapper 16.4), not as LZ93D50 (mapper 16.5) as answered.", 16, 4},
 };

@@ -7,8 +7,9 @@
 --       eight 1 KiB CHR banks as a low and a high half each. The boards wire
 --       the chip's two register lines to different CPU address lines, so
 --       the CHR registers sit at different addresses on each; the wiring is
---       found by one test (see the wiring test below). VRC4's 0x9002 bit 0 switches
---       its PRG RAM on. VRC2a (22) ignores the low bit of a CHR bank.
+--       found by one test (see the wiring test below). VRC4's 0x9002 bit 0
+--       switches its PRG RAM on. VRC2a (22) ignores the low bit of a CHR
+--       bank.
 --   73  VRC3: 0xF000 the 16 KiB PRG bank at 0x8000, CHR RAM.
 --   24, 26  VRC6: 0x8000 the 16 KiB PRG bank at 0x8000, 0xD000-0xE003 the
 --       eight 1 KiB CHR banks (26 swaps the chip's A0 and A1), 0xB003 the
@@ -128,7 +129,9 @@ local LOADED = {
 local WIRING_RUNS = { { 0x8000, { 0 } }, { 0xA000, { 0 } } }
 for _, line in ipairs(LINES) do WIRING_RUNS[#WIRING_RUNS + 1] = { 0x9000 + line, { 2 } } end
 for _, group in ipairs(LOADED) do
-    for _, offset in ipairs({ 0x00, 0xFF, unpack(LINES) }) do WIRING_RUNS[#WIRING_RUNS + 1] = { group[1] + offset, { 0 } } end
+    for _, offset in ipairs({ 0x00, 0xFF, unpack(LINES) }) do
+        WIRING_RUNS[#WIRING_RUNS + 1] = { group[1] + offset, { 0 } }
+    end
     for _, load in ipairs(group[2]) do WIRING_RUNS[#WIRING_RUNS + 1] = { group[1] + load[1], { load[2] } } end
 end
 

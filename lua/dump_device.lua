@@ -88,6 +88,15 @@ function device.later(runs)
     for _, run in ipairs(runs) do pending[#pending + 1] = run end
 end
 
+-- Takes run back when it is the last one device.later holds (the same
+-- table): for a write an init about to go out would undo. Writes held
+-- before it went out without it anyway. Returns whether it was taken.
+function device.unsend(run)
+    if pending[#pending] ~= run then return false end
+    pending[#pending] = nil
+    return true
+end
+
 -- Sends what device.later holds back, if anything.
 function device.flush()
     if #pending == 0 then return end

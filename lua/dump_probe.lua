@@ -146,8 +146,10 @@ function probe.new()
 
     -- The dumper's init command: every register back as at power-on, where
     -- the Namco 163's sound may be on again, so its switch-off goes out
-    -- again before anything else.
+    -- again before anything else. A switch-off still waiting to go out
+    -- before the init would change nothing: it goes after the init alone.
     function p.reset()
+        device.unsend(probe.SOUND_OFF)
         device.init()
         if not p.no_sound_ram then device.later({ probe.SOUND_OFF }) end
     end

@@ -91,7 +91,7 @@
 --   header     header fields the board always has: work_ram (PRG RAM
 --              without battery), chr_ram, chr_nvram (bytes)
 --   probe      how identification recognises the board (see dump_identify):
---              { order, chr, test(p, facts), before_screen }
+--              { order, chr, test(p, facts), before_screen, early }
 --   trial(value, where, state)  for boards whose one register takes any
 --              write to 0x8000-0xFFFF: the banks a value brings into the
 --              windows identification looks at (see famicom.latch)

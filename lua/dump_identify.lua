@@ -4,7 +4,10 @@
 -- The probes run in their order, cheapest and least ambiguous registers
 -- first; the first that recognises its registers ends the search. chr, when
 -- given, is the only CHR the boards of the probe carry: the probe is left
--- out on a cartridge with the other. test gets
+-- out on a cartridge with the other. early, when given, is
+-- { order = N, test = ... }: a test of a few register moves that finds
+-- the board on most cartridges it is on, run at its own order (earlier,
+-- and screened) while test, at the probe's order, finds the rest. test gets
 -- a dump_probe context and the facts found before any probe (chr_is_rom)
 -- and returns nil, or what it found:
 --   { board = name, evidence = "...", alike = { name, ... }, differ = true }
@@ -49,13 +52,22 @@ local function name_of(item)
     return identify.describe(item.entry)
 end
 
+-- Each probe to run, { entry, index, probe }: a probe's early test (see
+-- the form above) is one of its own, at its own order.
 local function probes(famicom)
     local list = {}
     for index, entry in ipairs(famicom.list) do
-        if entry.probe then list[#list + 1] = { entry = entry, index = index } end
+        local own = entry.probe
+        if own then
+            list[#list + 1] = { entry = entry, index = index, probe = own }
+            if own.early then
+                list[#list + 1] = { entry = entry, index = index,
+                    probe = { order = own.early.order, chr = own.chr, test = own.early.test } }
+            end
+        end
     end
     table.sort(list, function(a, b)
-        if a.entry.probe.order ~= b.entry.probe.order then return a.entry.probe.order < b.entry.probe.order end
+        if a.probe.order ~= b.probe.order then return a.probe.order < b.probe.order end
         return a.index < b.index
     end)
     return list
@@ -147,7 +159,7 @@ rules_out = function(entry, moved, facts)
         for i, slot in ipairs(shown) do
             if math.floor(mask / 2 ^ (i - 1)) % 2 == 1 then part[slot] = true end
         end
-        if not decided(entry.item.entry.probe.test, facts, part, entry.calls) then return false end
+        if not decided(entry.item.probe.test, facts, part, entry.calls) then return false end
     end
     return true
 end
@@ -263,9 +275,9 @@ end
 local function screen(p, list, chr)
     local low, high, left_out = {}, {}, {}
     for _, item in ipairs(list) do
-        local wants = item.entry.probe.chr
-        if (not wants or wants == chr) and not item.entry.probe.before_screen then
-            local calls = moves_asked(item.entry.probe.test, p, p.facts)
+        local wants = item.probe.chr
+        if (not wants or wants == chr) and not item.probe.before_screen then
+            local calls = moves_asked(item.probe.test, p, p.facts)
             if calls and #calls == 0 then
                 left_out[item] = true
             elseif calls then
@@ -275,7 +287,7 @@ local function screen(p, list, chr)
         end
     end
     for _, item in ipairs(list) do
-        if left_out[item] == nil and item.entry.probe.before_screen then left_out[item] = false end
+        if left_out[item] == nil and item.probe.before_screen then left_out[item] = false end
     end
     for _, group in ipairs({ low, high }) do
         -- Both screens of a group write over the same bytes: read once,
@@ -326,10 +338,10 @@ function identify.run(famicom)
     -- The probes that must run before the screen, in their order.
     cost("chr test and sound off", before)
     for _, item in ipairs(list) do
-        local wants = item.entry.probe.chr
-        if item.entry.probe.before_screen and (not wants or wants == chr) and not found then
+        local wants = item.probe.chr
+        if item.probe.before_screen and (not wants or wants == chr) and not found then
             local at = device.counts()
-            found = item.entry.probe.test(p, facts)
+            found = item.probe.test(p, facts)
             p.put_back()
             cost("before screen " .. name_of(item), at)
         end
@@ -339,11 +351,11 @@ function identify.run(famicom)
     cost("screen", at)
     for _, item in ipairs(list) do
         if found then break end
-        if item.entry.probe.before_screen then left_out[item] = true end
-        local wants = item.entry.probe.chr
+        if item.probe.before_screen then left_out[item] = true end
+        local wants = item.probe.chr
         at = device.counts()
         if (not wants or wants == chr) and not left_out[item] then
-            found = item.entry.probe.test(p, facts)
+            found = item.probe.test(p, facts)
             cost("whole " .. name_of(item), at)
         end
         p.put_back()

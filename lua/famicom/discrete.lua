@@ -124,8 +124,9 @@ end
 -- made: no byte of the ROM holds its value), or nil when not even the first
 -- 0 could be written; whether 0x8000 and 0xC000 differ; and the CHR at
 -- 0x0000 for the latch values 0 and 1, { shown, steady }, which the
--- CHR enable test needs too.
-local function run_trials(p, facts)
+-- CHR enable test needs too. hopeless(moved, wide), asked after each
+-- trial, ends them early: later trials only rule boards out.
+local function run_trials(p, facts, hopeless)
     if not (conflict_write(p, 0x00, 0xBC00) and conflict_write(p, 0x00, 0xFC00)) then return nil end
     local base = state(p)
     local wide = p.look(0xC000) ~= base.p
@@ -159,6 +160,7 @@ local function run_trials(p, facts)
                 local same = now.c == base.c
                 chr[1] = { shown = now.c, steady = (same and chr[0].steady) or (not same and set.c == true) }
             end
+            if hopeless(moved, wide) then break end
         end
     end
     if chr[0] and chr[0].steady then steady.c[base.c] = true end
@@ -300,8 +302,21 @@ local function chr_only(moved)
     return true
 end
 
+-- Whether the trials so far moved PRG, which no board with a trial does
+-- as they did: the probe then finds nothing, whatever the trials left
+-- would show (the CHR enable test wants CHR moves alone).
+local function prg_fits_nothing(facts)
+    return function(moved, wide)
+        if chr_only(moved) then return false end
+        for _, entry in ipairs(famicom().list) do
+            if entry.trial and fits(entry, moved, facts, wide) then return false end
+        end
+        return true
+    end
+end
+
 local function latch_probe(p, facts)
-    local moved, wide, chr = run_trials(p, facts)
+    local moved, wide, chr = run_trials(p, facts, prg_fits_nothing(facts))
     if not moved then return nil end
     -- A CHR ROM that answers one latch value alone may show no move at all,
     -- or an open bus that moves on its own.

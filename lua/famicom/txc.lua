@@ -8,27 +8,36 @@
 
 local device = require "dump_device"
 
+-- The CHR register at 0x4200, which no board found after the 0x4100
+-- boards' probes has. Register moves alone, and no write to 0x8000-0xFFFF:
+-- it runs in the screen, before the probes of the 0x4100 boards, whose
+-- writes land in TXC's registers too (and keep their probes alive there).
+local function chr_probe(p)
+    if p.moves({ 0x0000 }, { { 0x4200, { 0 } } }, { { 0x4200, { 1 } } })[0x0000] then
+        return { board = 36, evidence = "0x4200 switches the CHR bank" }
+    end
+end
+
 -- The PRG bank through the chip (bank 0, then 1, each put on the lines by
 -- a write to 0x8000 of 0, which a latch board takes as bank 0 both times),
--- else the CHR register at 0x4200, which no board found after the 0x4100
--- boards' probes has. After the latch boards' probe: on a latch whose ROM
--- wins bit 0 (Death Race) a 0 written does not always go in. The chip's registers are cleared first, alone,
+-- for a board whose CHR the early probe saw no move in. After the latch
+-- boards' probe: on a latch whose ROM wins bit 0 (Death Race) a 0 written
+-- does not always go in. The chip's registers are cleared first, alone,
 -- which keeps the probe out of the screen (see dump_identify): its writes
 -- to 0x4101-0x4104 and 0x8000 would hide other boards' moves there.
-local function txc_probe(p, facts)
+local function txc_probe(p)
     p.send(0x4101, { 0x00, 0x00, 0x00, 0x00 })
     local function prg(bank) return { { 0x4101, { 0x00, bank * 0x10, 0x00, 0x00 } }, { 0x8000, { 0 } } } end
     local moved = p.moves({ 0x8000 }, prg(0), prg(1))
     if moved[0x8000] then return { board = 36, evidence = "0x4102 and a write to 8000 switch 32 KiB" } end
-    if not facts.chr_is_rom then return nil end
-    moved = p.moves({ 0x0000 }, { { 0x4200, { 0 } } }, { { 0x4200, { 1 } } })
-    if moved[0x0000] then return { board = 36, evidence = "0x4200 switches the CHR bank" } end
 end
 
 return {
     {
         number = 36, name = "TXC 01-22000-400", maker = "TXC", boards = { "01-22000-400" }, chips = { "05-00002-010" },
-        probe = { order = 305, chr = "rom", test = txc_probe },
+        -- 8 KiB of CHR ROM shows nothing at 0x4200: the chip's PRG bank
+        -- tells, later.
+        probe = { order = 305, chr = "rom", test = txc_probe, early = { order = 18, test = chr_probe } },
         prg = {
             window = 0x8000, size = 0x8000, banks = 4, check = 1,
             select = function(bank)

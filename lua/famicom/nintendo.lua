@@ -289,8 +289,12 @@ local function chr_bit_7(p, facts)
 end
 
 local function mmc3_probe(p, facts)
-    local moved = p.moves({ 0x8000, 0xA000 }, { { 0x8000, { 6, 1, 0 } } }, { { 0x8000, { 6, 2, 0 } } })
-    if not (moved[0x8000] and not moved[0xA000]) then return nil end
+    -- The AA6023's probe, just before, may have seen R6 move already.
+    if not facts.mmc3_r6 then
+        local moved = p.moves({ 0x8000, 0xA000 }, { { 0x8000, { 6, 1, 0 } } }, { { 0x8000, { 6, 2, 0 } } })
+        if not (moved[0x8000] and not moved[0xA000]) then return nil end
+    end
+    local moved
     p.send(0x8000, { 6, 1, 7, 3 })
     moved = p.moves({ 0xC000 }, { { 0x8000, { 0x06 } } }, { { 0x8000, { 0x46 } } })
     p.send(0x8000, { 0x06 })
@@ -300,10 +304,15 @@ local function mmc3_probe(p, facts)
         if chr_bit_7(p, facts) then return { board = 64, evidence = "R15 switches the bank at C000" } end
         return { board = 64, alike = { 64, 158 }, evidence = "R15 switches the bank at C000" }
     end
-    p.send(0x8000, { 0x20 })
-    p.send(0xA001, { 0xF0 })
-    local mmc6 = ram_test("MMC6 RAM test at 7000", 0x7000)
-    p.send(0x8000, { 0x00 })
+    -- RAM that took a byte at 0x6000 (facts.mmc3_ram, from the AA6023's
+    -- probe) is no MMC6's: its RAM is at 0x7000-0x7FFF alone.
+    local mmc6 = false
+    if not facts.mmc3_ram then
+        p.send(0x8000, { 0x20 })
+        p.send(0xA001, { 0xF0 })
+        mmc6 = ram_test("MMC6 RAM test at 7000", 0x7000)
+        p.send(0x8000, { 0x00 })
+    end
     p.send(0xA001, { 0x00 })
     if mmc6 then return { board = "MMC6", evidence = "R6 and the PRG mode; 1 KiB of RAM inside the chip at 7000" } end
     -- TQROM: R0 bit 6 swaps CHR ROM and RAM, whichever the board came up
@@ -343,7 +352,9 @@ local boards = {
     {
         number = 1, name = "MMC1", maker = "Nintendo", chips = { "MMC1", "MMC1B" }, boards = MMC1_BOARDS,
         mirroring = "mapper", prg = MMC1_PRG, chr = MMC1_CHR, ram = MMC1_RAM,
-        probe = { order = 120, test = mmc1_probe },
+        -- After the MMC3's: its bank at 0x8000 moves alone, as the MMC1's
+        -- probe first looks for, where an MMC1's moves with 0xA000.
+        probe = { order = 131, test = mmc1_probe },
     },
     {
         number = 155, name = "MMC1A", maker = "Nintendo", chips = { "MMC1A" }, found_as = { 1 },
@@ -434,7 +445,12 @@ local boards = {
         },
     },
     { number = 9, name = "MMC2", maker = "Nintendo", chips = { "MMC2" }, boards = { "PNROM", "PEEOROM" },
-        probe = { order = 175, chr = "rom", test = mmc2_probe },
+        -- Before the chips the MMC4 answers at 0xA000 (its whole PRG
+        -- register): their writes there keep their probes alive on it. Of
+        -- the boards after, none moves 0x8000 on a write to 0xA000 after
+        -- the CHR at 0x0000 alone moved on 0xBFFF and 0xC000: the MMC1
+        -- keeps its PRG register at 0xE000.
+        probe = { order = 119, chr = "rom", test = mmc2_probe },
         mirroring = "mapper", prg = mmc2_prg(0x2000, 16), chr = MMC2_CHR },
     { number = 10, name = "MMC4", maker = "Nintendo", chips = { "MMC4" }, boards = { "FJROM", "FKROM" },
         mirroring = "mapper", prg = mmc2_prg(0x4000, 16), chr = MMC2_CHR },

@@ -441,9 +441,12 @@ end
 -- (47, 37) only with the RAM on, and a save there is not written. Bit 6
 -- set takes PRG A17 from bit 0, which moves every PRG window at once.
 -- Nothing goes to register 3 or 2, whose bit 7 locks them.
+-- facts.mmc3_r6 tells the MMC3's probe, which comes next, that R6 moved
+-- as its own first look would show.
 local function aa6023_probe(p, facts)
     local moved = p.moves({ 0x8000, 0xA000 }, { { 0x8000, { 6, 1, 0 } } }, { { 0x8000, { 6, 2, 0 } } })
     if not (moved[0x8000] and not moved[0xA000]) then return nil end
+    facts.mmc3_r6 = true
     p.send(0xA001, { 0x00 })
     -- Both addresses at once first: the MMC3s that come here are mostly
     -- plain ones.

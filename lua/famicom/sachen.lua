@@ -62,9 +62,21 @@ local function r2_holds(p, value)
     return true
 end
 
+-- R5 and R6 switching banks: register moves alone, which the screen
+-- rules out on most boards, where the read-back test below would run
+-- whole on every one with CHR ROM. After the 8259A's probe (same port,
+-- same R5).
+local function sa015_banks_probe(p)
+    local moved = p.moves({ 0x8000, 0x0000 }, port_run(5, 0, 6, 0), port_run(5, 1, 6, 1))
+    if moved[0x8000] or moved[0x0000] then
+        return { board = 150, evidence = "R5 and R6 of the port at 4100 switch banks" }
+    end
+end
+
 -- The SA-015's registers read back what was written, whatever the sizes
 -- (a 32 KiB, 8 KiB cartridge has nothing to switch): two values of
 -- different low bits, which no open bus gives back sixteen times over.
+-- Late, when no probe found a board that moves anything.
 local function sa015_probe(p)
     if r2_holds(p, 5) and r2_holds(p, 6) then
         return { board = 150, evidence = "the registers of the port at 4100 read back what was written" }
@@ -79,7 +91,7 @@ return {
     },
     {
         number = 150, name = "SA-015", maker = "Sachen", boards = { "SA-015", "SA-630" }, mirroring = "mapper",
-        probe = { order = 26, chr = "rom", test = sa015_probe },
+        probe = { order = 298, chr = "rom", test = sa015_probe, early = { order = 26, test = sa015_banks_probe } },
         prg = prg_r5(4),
         chr = port(8, 0x0000, 0x2000, function(bank) return { 4, math.floor(bank / 4), 6, bank % 4 } end),
     },

@@ -59,6 +59,11 @@ BOARDS = [
     ("TXC 01-22000-400 (36)", 36, 128, 128, None),
     ("Action 52 (228)", 228, 1536, 512, None),
     ("Asder (290)", 290, 512, 256, None),
+    # Boards built on others' registers, at their dearest sizes: a Color
+    # Dreams latch whose ROM wins bit 0, and one whose outer register
+    # switches nothing below 128 KiB.
+    ("Death Race (144)", 144, 128, 128, None),
+    ("Rumble Station (46)", 46, 64, 64, None),
 ]
 
 

@@ -395,7 +395,9 @@ function identify.agrees(found, answered, by_number)
     for _, entry in ipairs(found.alike) do
         if entry == answered then return true end
         if by_number and entry.number == answered.number then return true end
-        if answered.family and entry.family == answered.family then return true end
+        -- A chip's name takes whichever of its wirings is found; a number
+        -- names one board, and another number found is a wrong answer.
+        if answered.family and not by_number and entry.family == answered.family then return true end
     end
     return false
 end

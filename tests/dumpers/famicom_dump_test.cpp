@@ -618,6 +618,9 @@ const WrongAnswer kWrongAnswers[] = {
     // 47's one 128 KiB block reads as an MMC3, but 47 has no PRG RAM.
     {"mmc3_with_ram_answered_47", {"tkrom", 4, 128, 128, true, false}, "47",
      "The cartridge behaves as MMC3 (mapper 4), not as MMC3 multicart (47) (mapper 47) as answered.", 4, 0},
+    // The same chip, but a number names one board: 159 is the X24C01's.
+    {"lz93d50_24c02_answered_159", {"lz93d50", 16, 128, 128, true, false, 0, false, "LZ93D50", 5, 0, 0x100, "", 0x100},
+     "159", "The cartridge behaves as LZ93D50 (mapper 16.5), not as LZ93D50 (24C01) (mapper 159) as answered.", 16, 5},
     {"bandai_answered_lz93d50_is_fcg", {"fcg", 16, 128, 128, false, false, 0, false, nullptr, 4}, "LZ93D50",
      "The cartridge behaves as FCG-1/FCG-2 (mapper 16.4), not as LZ93D50 (mapper 16.5) as answered.", 16, 4},
 };

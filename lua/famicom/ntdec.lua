@@ -31,14 +31,16 @@ end
 -- boards' registers there (Sunsoft-4's) in one command with theirs.
 local function r0_at_a000_probe(p)
     p.send(0x8000, { 0 })
-    if not p.moves({ 0x8000 }, { { 0xA000, { 1 } } }, { { 0xA000, { 2 } } })[0x8000] then return nil end
-    -- R0 switched again, for the windows that must stay, in the same
-    -- commands as R2.
+    -- 0xC000 at once: a latch with bus conflicts moves it too.
+    local moved = p.moves({ 0x8000, 0xC000 }, { { 0xA000, { 1 } } }, { { 0xA000, { 2 } } })
+    if not moved[0x8000] or moved[0xC000] then return nil end
+    -- R0 switched again, for 0xA000, which must stay, in the same commands
+    -- as R2.
     local function r0_r2(r0, r2)
         return { { 0x8000, { 0 } }, { 0xA000, { r0 } }, { 0x8000, { 2 } }, { 0xA000, { r2 } } }
     end
-    local moved = p.moves({ 0xA000, 0xC000, 0x0000, 0x0800 }, r0_r2(1, 0), r0_r2(2, 2))
-    if moved[0xA000] or moved[0xC000] then return nil end
+    moved = p.moves({ 0xA000, 0x0000, 0x0800 }, r0_r2(1, 0), r0_r2(2, 2))
+    if moved[0xA000] then return nil end
     if moved[0x0000] and not moved[0x0800] then
         return { board = 112, evidence = "0x8000 picks R0, R2; 0xA000 switches 8 KiB at 8000, 2 KiB at 0000" }
     end

@@ -106,6 +106,11 @@ DevsimMount::DevsimMount(const std::vector<uint8_t>& image, const std::string& c
     argv.push_back(cart);
     argv.push_back(mountpoint_);
 
+    // Made before the fork: the child of a process with threads may not
+    // allocate (see run_program).
+    std::vector<char*> args;
+    for (std::string& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
     const pid_t parent = ::getpid();
     pid_ = ::fork();
     if (pid_ == 0) {
@@ -118,9 +123,6 @@ DevsimMount::DevsimMount(const std::vector<uint8_t>& image, const std::string& c
         ::dup2(null, 0);
         ::dup2(out, 1);
         ::dup2(out, 2);
-        std::vector<char*> args;
-        for (std::string& a : argv) args.push_back(a.data());
-        args.push_back(nullptr);
         ::execv(args[0], args.data());
         ::_exit(127);
     }

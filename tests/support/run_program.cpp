@@ -6,14 +6,49 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 
+extern char** environ;
+
 namespace {
 
 void set_nonblocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
+
+// The child's environment, whole: the inherited one with unset removed and
+// env put in.
+std::vector<std::string> child_environment(const std::map<std::string, std::string>& env,
+                                           const std::vector<std::string>& unset) {
+    std::vector<std::string> entries;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry(*e);
+        const std::string name = entry.substr(0, entry.find('='));
+        if (env.count(name) != 0 || std::find(unset.begin(), unset.end(), name) != unset.end()) continue;
+        entries.push_back(entry);
+    }
+    for (const auto& [name, value] : env) entries.push_back(name + "=" + value);
+    return entries;
+}
+
+// The program's file, looked up on the child's PATH as execvp would.
+std::string program_path(const std::string& name, const std::vector<std::string>& environment) {
+    if (name.find('/') != std::string::npos) return name;
+    std::string path = "/usr/local/bin:/usr/bin:/bin";
+    for (const auto& entry : environment)
+        if (entry.rfind("PATH=", 0) == 0) path = entry.substr(5);
+    size_t start = 0;
+    while (start <= path.size()) {
+        const size_t end = std::min(path.find(':', start), path.size());
+        const std::string folder = end > start ? path.substr(start, end - start) : ".";
+        const std::string candidate = folder + "/" + name;
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+        start = end + 1;
+    }
+    return name;
+}
 
 }  // namespace
 
@@ -24,6 +59,18 @@ ProgramResult run_program(const std::vector<std::string>& argv, const std::strin
     ProgramResult result;
     int in_pipe[2], out_pipe[2], err_pipe[2];
     if (::pipe(in_pipe) != 0 || ::pipe(out_pipe) != 0 || ::pipe(err_pipe) != 0) return result;
+
+    // Everything the child needs is made before the fork: a thread of the
+    // test (a mount's watchdog) may hold the allocator's lock at that
+    // moment, and a child that allocates would wait for it for ever.
+    const std::vector<std::string> environment = child_environment(env, unset);
+    std::vector<char*> envp;
+    for (const auto& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
+    envp.push_back(nullptr);
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    const std::string program = argv.empty() ? std::string() : program_path(argv[0], environment);
 
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -40,13 +87,8 @@ ProgramResult run_program(const std::vector<std::string>& argv, const std::strin
         sigemptyset(&interrupt);
         sigaddset(&interrupt, SIGINT);
         ::sigprocmask(SIG_UNBLOCK, &interrupt, nullptr);
-        for (const auto& name : unset) ::unsetenv(name.c_str());
-        for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
         if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(126);
-        std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        ::execvp(args[0], args.data());
+        ::execve(program.c_str(), args.data(), envp.data());
         ::_exit(127);
     }
     ::close(in_pipe[0]);

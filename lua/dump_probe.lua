@@ -196,20 +196,24 @@ function probe.new()
 
     -- An address in first..last where the ROM the CPU sees now lets value
     -- through to a latch with bus conflicts: a byte that holds it, else one
+    -- with all its bits set and bit 0 as the value's (where the ROM's bit 0
+    -- wins, Death Race's board, no other byte lets it through), else one
     -- with all its bits set. Never one whose low four bits are 0xD, Bandai's
     -- EEPROM clock and data register. nil when no byte of the stretch does.
     function p.holding(value, first, last)
         local bytes = read.bytes(last - first + 1 == SLOT and recent(first) or p.look(first, last - first + 1))
-        local fallback
+        local bit_0 = value % 2
+        local fallback, anded
         for i = 1, #bytes do
             local address = first + i - 1
             local byte = bytes:byte(i)
             if address % 16 ~= 0xD and fd_AND(byte, value) == value then
                 if byte == value then return address end
-                fallback = fallback or address
+                if byte % 2 == bit_0 then fallback = fallback or address end
+                anded = anded or address
             end
         end
-        return fallback
+        return fallback or anded
     end
 
     return p

@@ -52,6 +52,10 @@ struct Cartridge {
     // CHR RAM the board always carries, when not the usual 8 KiB: the
     // header gives it, and the emulator is served it.
     uint32_t chr_ram = 0;
+    // The 1 KiB at 0xFC00 of the first 32 KiB bank without a 00 byte and
+    // starting with an odd one: on a latch whose ROM wins bit 0 (Death
+    // Race) a 0 goes in only over a byte whose bit 0 is clear.
+    bool no_zero_at_fc00 = false;
 };
 void PrintTo(const Cartridge& c, std::ostream* os) { *os << c.name; }
 
@@ -72,6 +76,11 @@ std::vector<uint8_t> image_of(const Cartridge& c) {
         const size_t end = 16 + c.prg_kib * 1024;
         std::fill(image.begin() + static_cast<std::ptrdiff_t>(end - 0x4000),
                   image.begin() + static_cast<std::ptrdiff_t>(end), 0xFF);
+    }
+    if (c.no_zero_at_fc00) {
+        const auto top = image.begin() + 16 + 0x7C00;
+        std::replace(top, top + 0x400, uint8_t{0x00}, uint8_t{0x02});
+        top[0] |= 0x01;
     }
     return image;
 }
@@ -347,6 +356,7 @@ const Cartridge kCartridges[] = {
     {"sachen_148_64k_chr_64k", 148, 64, 64, false, false, 0, false, "SA-008-A"},
     {"txc_36_32k_chr_16k", 36, 32, 16, false, false},
     {"txc_36_128k_chr_128k", 36, 128, 128, false, false},
+    {"txc_36_128k_chr_128k_no_zero_at_fc00", 36, 128, 128, false, false, 0, false, nullptr, 0, 0, 0, "", -1, 0, true},
     {"action52_1536k_chr_512k", 228, 1536, 512, false, false},
     {"action52_256k_chr_128k", 228, 256, 128, false, false},
     {"asder_290_64k_chr_32k", 290, 64, 32, false, false},
@@ -377,6 +387,8 @@ const Cartridge kCartridges[] = {
     {"caltron_256k_chr_128k", 41, 256, 128, false, false},
     {"death_race_32k_chr_16k", 144, 32, 16, false, false},
     {"death_race_128k_chr_128k", 144, 128, 128, false, false},
+    {"death_race_128k_chr_128k_no_zero_at_fc00", 144, 128, 128, false, false, 0, false, nullptr, 0, 0, 0, "", -1, 0,
+     true},
     {"rumble_station_64k_chr_64k", 46, 64, 64, false, false},
     {"rumble_station_1024k_chr_1024k", 46, 1024, 1024, false, false},
     {"pegasus_256k", 104, 256, 0, false, false},

@@ -199,7 +199,8 @@ function probe.new()
     -- with all its bits set and bit 0 as the value's (where the ROM's bit 0
     -- wins, Death Race's board, no other byte lets it through), else one
     -- with all its bits set. Never one whose low four bits are 0xD, Bandai's
-    -- EEPROM clock and data register. nil when no byte of the stretch does.
+    -- EEPROM clock and data register. nil when no byte of the stretch does;
+    -- else the address and the ROM's byte there.
     function p.holding(value, first, last)
         local bytes = read.bytes(last - first + 1 == SLOT and recent(first) or p.look(first, last - first + 1))
         local bit_0 = value % 2
@@ -208,12 +209,13 @@ function probe.new()
             local address = first + i - 1
             local byte = bytes:byte(i)
             if address % 16 ~= 0xD and fd_AND(byte, value) == value then
-                if byte == value then return address end
-                if byte % 2 == bit_0 then fallback = fallback or address end
-                anded = anded or address
+                if byte == value then return address, byte end
+                if byte % 2 == bit_0 then fallback = fallback or i end
+                anded = anded or i
             end
         end
-        return fallback or anded
+        local i = fallback or anded
+        if i then return first + i - 1, bytes:byte(i) end
     end
 
     return p

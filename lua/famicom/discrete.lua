@@ -110,24 +110,29 @@ local function state(p, base)
     return seen
 end
 
--- Writes value where the ROM at first..first+0x3FF holds it; false when
--- no byte there does. A 0 too: not every conflict ANDs (on Death Race's
--- board the ROM's bit 0 wins).
+-- Writes value where the ROM at first..first+0x3FF lets it through;
+-- false when no byte there does, else the ROM's byte it went over. A 0
+-- too: not every conflict ANDs (on Death Race's board the ROM's bit 0
+-- wins).
 local function conflict_write(p, value, first)
-    local at = p.holding(value, first, first + 0x3FF)
+    local at, byte = p.holding(value, first, first + 0x3FF)
     if not at then return false end
     p.send(at, { value })
-    return true
+    return byte
 end
 
 -- What each trial moved: a list of sets (nil for a trial that could not be
--- made: no byte of the ROM holds its value), or nil when not even the first
--- 0 could be written; whether 0x8000 and 0xC000 differ; and the CHR at
+-- made: no byte of the ROM holds its value), with over[i] the ROM bytes
+-- its writes went over ({ hi, lo }; over[0] the first 0s'), or nil when
+-- not even the first 0 could be written; whether 0x8000 and 0xC000 differ; and the CHR at
 -- 0x0000 for the latch values 0 and 1, { shown, steady }, which the
 -- CHR enable test needs too. hopeless(moved, wide), asked after each
 -- trial, ends them early: later trials only rule boards out.
 local function run_trials(p, facts, hopeless)
-    if not (conflict_write(p, 0x00, 0xBC00) and conflict_write(p, 0x00, 0xFC00)) then return nil end
+    local first_lo = conflict_write(p, 0x00, 0xBC00)
+    local first_hi = first_lo and conflict_write(p, 0x00, 0xFC00)
+    if not first_hi then return nil end
+    local moved = { over = { [0] = { hi = first_hi, lo = first_lo } } }
     local base = state(p)
     local wide = p.look(0xC000) ~= base.p
     local chr = {}
@@ -135,16 +140,17 @@ local function run_trials(p, facts, hopeless)
     -- What each window was seen to show twice: a window that shows it
     -- again needs no second look.
     local steady = { p = {}, q = {}, c = {}, d = {} }
-    local moved = {}
     for i, trial in ipairs(TRIALS) do
         local value, where = trial[1], trial[2]
-        local made
+        local over = {}
         if where == "hi" then
-            made = conflict_write(p, value, 0xFC00)
+            over.hi = conflict_write(p, value, 0xFC00)
         else
-            made = conflict_write(p, 0x00, 0xFC00) and conflict_write(p, value, 0xBC00)
+            over.hi = conflict_write(p, 0x00, 0xFC00)
+            over.lo = over.hi and conflict_write(p, value, 0xBC00)
         end
-        if made then
+        if over[where] then
+            moved.over[i] = over
             local now, set = state(p, base), {}
             -- A window that changes on its own (an open bus that floats) is
             -- no bank that moved.
@@ -168,14 +174,17 @@ local function run_trials(p, facts, hopeless)
     return moved, wide, chr
 end
 
--- The banks a board's trial gives: [0] after the first 0, then each trial.
-local function expected(trial)
+-- The banks a board's trial gives: [0] after the first 0, then each trial;
+-- over as run_trials gives it (a board may take another value than the one
+-- written from the ROM's byte: Death Race's).
+local function expected(trial, over)
     local kept = {}
-    trial(0, "lo", kept)
-    local list = { [0] = trial(0, "hi", kept) }
+    trial(0, "lo", kept, over[0].lo)
+    local list = { [0] = trial(0, "hi", kept, over[0].hi) }
     for i, item in ipairs(TRIALS) do
-        if item[2] == "lo" then trial(0, "hi", kept) end
-        list[i] = trial(item[1], item[2], kept)
+        local bytes = over[i] or {}
+        if item[2] == "lo" then trial(0, "hi", kept, bytes.hi) end
+        list[i] = trial(item[1], item[2], kept, bytes[item[2]])
     end
     return list
 end
@@ -207,7 +216,7 @@ end
 -- banks has two at least. A board that switches CHR has CHR ROM.
 local function fits(entry, moved, facts, wide)
     if entry.chr.banks > 1 and not facts.chr_is_rom then return false end
-    local banks = expected(entry.trial)
+    local banks = expected(entry.trial, moved.over)
     local least = (wide and entry.prg.size == 0x4000) and 2 or 1
     return memory_fits(banks, moved, { "p", "q" }, least) and memory_fits(banks, moved, { "c", "d" }, 1)
 end

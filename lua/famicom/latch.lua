@@ -95,7 +95,9 @@ function latch.shift(by) return function(bank) return bank * 2 ^ by end end
 -- 0xFFFF, "lo": 0xBC00-0xBFFF) brings into the windows p (0x8000), q
 -- (0xFC00), c (CHR 0x0000) and d (CHR 0x0800): a bank number, "?" for a
 -- window it may or may not change, nothing for a window it never changes.
--- state carries what a board keeps from one write to the next.
+-- state carries what a board keeps from one write to the next; byte, the
+-- ROM's byte the value was written over (it holds the value's bits), for
+-- a board whose latch takes another value from it.
 
 -- A latch that takes every write: banks(value) as above; d is c unless
 -- given (false: never changes).

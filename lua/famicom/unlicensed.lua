@@ -195,6 +195,15 @@ local function bit_0_wins(byte, value) return fd_AND(byte, fd_OR(value, 1)) == v
 
 local death_race_prg, death_race_chr = latch.switched(0x03, latch.shift(0), 4, 0xF0, latch.shift(4), 16, bit_0_wins)
 
+local color_dreams_banks = latch.banks(function(v) return { p = v % 4, q = v % 4, c = math.floor(v / 16) } end)
+
+-- Color Dreams' banks for what Death Race's latch takes from a value
+-- written over a ROM byte: the byte's bit 0, the value's other bits.
+local function death_race_trial(value, where, state, byte)
+    if byte then value = fd_AND(byte, fd_OR(value, 1)) end
+    return color_dreams_banks(value, where, state)
+end
+
 -- Rumble Station's outer register holds both memories' upper bits: a switch
 -- of one keeps the other's.
 local outer = { prg = 0, chr = 0 }
@@ -509,8 +518,7 @@ return {
     -- the ROM holds (144), or within the first 64 KiB (46); Color Dreams'
     -- refine tells Death Race.
     { number = 144, name = "Death Race", maker = "Color Dreams", found_as = { 11, 16 }, prg = death_race_prg,
-        chr = death_race_chr,
-        trial = latch.banks(function(v) return { p = v % 4, q = v % 4, c = math.floor(v / 16) } end) },
+        chr = death_race_chr, trial = death_race_trial },
     { number = 46, name = "Rumble Station", maker = "Color Dreams", found_as = { 11, 80 }, prg = rumble_prg,
         chr = rumble_chr, probe = { order = 28, chr = "rom", test = rumble_probe },
         trial = latch.banks(function(v) return { p = v % 2, q = v % 2, c = math.floor(v / 16) % 8 } end) },

@@ -81,10 +81,16 @@ end
 
 -- LZ93D50: register 8 at 0x8008, the run ending in a 0 at 0x8009 (the
 -- mirroring) so that a latch board's bank stays put; 16 KiB move, where
--- the Taito and Jaleco chips with a register there move 8 KiB.
+-- the Taito and Jaleco chips with a register there move 8 KiB. Where the
+-- ROM's bit 0 wins a latch's bus conflicts (Death Race) that 0 goes in as
+-- the byte's bit 0, and 32 KiB may move: the same runs again, with the
+-- fixed bank at 0xC000 looked at, which that latch moves with 0x8000.
 local function lz93d50_probe(p, facts)
-    local moved = p.moves({ 0x8000, 0xA000 }, { { 0x8008, { 1, 0 } } }, { { 0x8008, { 2, 0 } } })
+    local function runs(value) return { { 0x8008, { value, 0 } } } end
+    local moved = p.moves({ 0x8000, 0xA000 }, runs(1), runs(2))
     if not (moved[0x8000] and moved[0xA000]) then return nil end
+    moved = p.moves({ 0x8000, 0xC000 }, runs(1), runs(2))
+    if not moved[0x8000] or moved[0xC000] then return nil end
     if not facts.chr_is_rom then
         -- Bit 0 of registers 0-3: 153's outer 256 KiB bank (the fixed bank
         -- moves too); on the Datach bit 3 there clocks the cartridge's

@@ -23,6 +23,13 @@ using devsim_test::DevsimMount;
 
 namespace {
 
+// The 1 KiB at 0xFC00 of the first 32 KiB bank, where the latch boards'
+// values are written past their bus conflicts: as generated, without a 00
+// byte and starting with an odd one, or every byte odd. On a latch whose
+// ROM wins bit 0 (Death Race) a 0 goes in only over a byte whose bit 0 is
+// clear, and over an odd one it goes in as 1.
+enum class TopOfBank0 { kAsGenerated, kNoZero, kAllOdd };
+
 struct Cartridge {
     const char* name;
     int mapper;
@@ -52,10 +59,7 @@ struct Cartridge {
     // CHR RAM the board always carries, when not the usual 8 KiB: the
     // header gives it, and the emulator is served it.
     uint32_t chr_ram = 0;
-    // The 1 KiB at 0xFC00 of the first 32 KiB bank without a 00 byte and
-    // starting with an odd one: on a latch whose ROM wins bit 0 (Death
-    // Race) a 0 goes in only over a byte whose bit 0 is clear.
-    bool no_zero_at_fc00 = false;
+    TopOfBank0 top_of_bank_0 = TopOfBank0::kAsGenerated;
 };
 void PrintTo(const Cartridge& c, std::ostream* os) { *os << c.name; }
 
@@ -77,11 +81,13 @@ std::vector<uint8_t> image_of(const Cartridge& c) {
         std::fill(image.begin() + static_cast<std::ptrdiff_t>(end - 0x4000),
                   image.begin() + static_cast<std::ptrdiff_t>(end), 0xFF);
     }
-    if (c.no_zero_at_fc00) {
-        const auto top = image.begin() + 16 + 0x7C00;
+    const auto top = image.begin() + 16 + 0x7C00;
+    if (c.top_of_bank_0 == TopOfBank0::kNoZero) {
         std::replace(top, top + 0x400, uint8_t{0x00}, uint8_t{0x02});
         top[0] |= 0x01;
     }
+    if (c.top_of_bank_0 == TopOfBank0::kAllOdd)
+        std::for_each(top, top + 0x400, [](uint8_t& byte) { byte |= 0x01; });
     return image;
 }
 
@@ -214,6 +220,8 @@ const Cartridge kCartridges[] = {
     {"mmc4_256k_chr_128k_battery", 10, 256, 128, true, false, 0, false, "MMC4"},
     {"color_dreams_32k_chr_16k", 11, 32, 16, false, true},
     {"color_dreams_128k_chr_128k", 11, 128, 128, false, false},
+    {"color_dreams_128k_chr_128k_odd_at_fc00", 11, 128, 128, false, false, 0, false, nullptr, 0, 0, 0, "", -1, 0,
+     TopOfBank0::kAllOdd},
     {"cprom_32k", 13, 32, 0, false, false, 0, false, "HVC-CPROM"},
     {"bnrom_32k", 34, 32, 0, false, false},
     {"bnrom_128k", 34, 128, 0, false, false},
@@ -356,7 +364,8 @@ const Cartridge kCartridges[] = {
     {"sachen_148_64k_chr_64k", 148, 64, 64, false, false, 0, false, "SA-008-A"},
     {"txc_36_32k_chr_16k", 36, 32, 16, false, false},
     {"txc_36_128k_chr_128k", 36, 128, 128, false, false},
-    {"txc_36_128k_chr_128k_no_zero_at_fc00", 36, 128, 128, false, false, 0, false, nullptr, 0, 0, 0, "", -1, 0, true},
+    {"txc_36_128k_chr_128k_no_zero_at_fc00", 36, 128, 128, false, false, 0, false, nullptr, 0, 0, 0, "", -1, 0,
+     TopOfBank0::kNoZero},
     {"action52_1536k_chr_512k", 228, 1536, 512, false, false},
     {"action52_256k_chr_128k", 228, 256, 128, false, false},
     {"asder_290_64k_chr_32k", 290, 64, 32, false, false},
@@ -388,7 +397,9 @@ const Cartridge kCartridges[] = {
     {"death_race_32k_chr_16k", 144, 32, 16, false, false},
     {"death_race_128k_chr_128k", 144, 128, 128, false, false},
     {"death_race_128k_chr_128k_no_zero_at_fc00", 144, 128, 128, false, false, 0, false, nullptr, 0, 0, 0, "", -1, 0,
-     true},
+     TopOfBank0::kNoZero},
+    {"death_race_128k_chr_128k_odd_at_fc00", 144, 128, 128, false, false, 0, false, nullptr, 0, 0, 0, "", -1, 0,
+     TopOfBank0::kAllOdd},
     {"rumble_station_64k_chr_64k", 46, 64, 64, false, false},
     {"rumble_station_1024k_chr_1024k", 46, 1024, 1024, false, false},
     {"pegasus_256k", 104, 256, 0, false, false},

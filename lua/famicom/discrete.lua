@@ -2,7 +2,6 @@
 -- take the bank number from any write to 0x8000-0xFFFF, through the ROM's
 -- own byte at that address (bus conflicts). See dump_famicom for the form.
 
-local latch = require "famicom.latch"
 local read = require "dump_read"
 local latch = require "famicom.latch"
 

@@ -73,6 +73,12 @@ local function probes(famicom)
     return list
 end
 
+-- Whether a probe's boards may be the cartridge's, by its CHR ("rom" or
+-- "ram"): a probe without chr takes either.
+local function carries(item, chr)
+    return not item.probe.chr or item.probe.chr == chr
+end
+
 local function resolve(famicom, name)
     if type(name) == "table" then return name end
     local entry = famicom.find(tostring(name))
@@ -272,8 +278,7 @@ end
 local function screen(p, list, chr)
     local low, high, left_out = {}, {}, {}
     for _, item in ipairs(list) do
-        local wants = item.probe.chr
-        if (not wants or wants == chr) and not item.probe.before_screen then
+        if carries(item, chr) and not item.probe.before_screen then
             local calls = moves_asked(item.probe.test, p, p.facts)
             if calls and #calls == 0 then
                 left_out[item] = true
@@ -331,8 +336,7 @@ function identify.run(famicom)
     -- The probes that must run before the screen, in their order.
     cost("chr test and sound off", before)
     for _, item in ipairs(list) do
-        local wants = item.probe.chr
-        if item.probe.before_screen and (not wants or wants == chr) and not found then
+        if item.probe.before_screen and carries(item, chr) and not found then
             local at = device.counts()
             found = item.probe.test(p, facts)
             p.put_back()
@@ -345,9 +349,8 @@ function identify.run(famicom)
     for _, item in ipairs(list) do
         if found then break end
         if item.probe.before_screen then left_out[item] = true end
-        local wants = item.probe.chr
         at = device.counts()
-        if (not wants or wants == chr) and not left_out[item] then
+        if carries(item, chr) and not left_out[item] then
             found = item.probe.test(p, facts)
             cost("whole " .. name_of(item), at)
         end

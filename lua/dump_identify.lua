@@ -73,6 +73,12 @@ local function probes(famicom)
     return list
 end
 
+-- Whether a probe's boards may be the cartridge's, by its CHR ("rom" or
+-- "ram"): a probe without chr takes either.
+local function carries(item, chr)
+    return not item.probe.chr or item.probe.chr == chr
+end
+
 local function resolve(famicom, name)
     if type(name) == "table" then return name end
     local entry = famicom.find(tostring(name))
@@ -93,8 +99,6 @@ end
 -- first, second }, when it found nothing and asked for nothing but moves;
 -- false when it did anything else (a write, a read, a board found, a move
 -- beyond the asked ones): then only the test run whole can tell.
-local rules_out
-
 local function decided(test, facts, seen, asked)
     local calls = {}
     local stand_in = setmetatable({
@@ -125,56 +129,23 @@ local function moves_asked(test, p, facts)
     return asked
 end
 
-local function writes_ram_area(calls)
+-- Every run a probe's moves write, first writes and second alike, in order.
+local function runs_of(calls)
+    local all = {}
     for _, call in ipairs(calls) do
         for _, runs in ipairs({ call[2], call[3] }) do
-            for _, run in ipairs(runs) do
-                if run[1] < 0x8000 and run[1] + #run[2] > 0x6000 then return true end
-            end
+            for _, run in ipairs(runs) do all[#all + 1] = run end
         end
+    end
+    return all
+end
+
+-- Whether any write of a probe's moves lands at 0x6000-0x7FFF.
+local function writes_ram_area(calls)
+    for _, run in ipairs(runs_of(calls)) do
+        if run[1] < 0x8000 and run[1] + #run[2] > 0x6000 then return true end
     end
     return false
-end
-
--- Whether a probe's test finds nothing whichever of its slots that moved in
--- the screen moved for its own registers. Another probe's writes can move a
--- slot on the board that is there, and so can make a move seem to be the
--- board's, never hide one the board makes: the test is asked of every part
--- of what moved.
-local MOST_SLOTS = 6
-
-rules_out = function(entry, moved, facts)
-    local shown, seen = {}, {}
-    for _, call in ipairs(entry.calls) do
-        for _, slot in ipairs(call[1]) do
-            if moved[slot] and not seen[slot] then
-                seen[slot] = true
-                shown[#shown + 1] = slot
-            end
-        end
-    end
-    if #shown > MOST_SLOTS then return false end
-    for mask = 0, 2 ^ #shown - 1 do
-        local part = {}
-        for i, slot in ipairs(shown) do
-            if math.floor(mask / 2 ^ (i - 1)) % 2 == 1 then part[slot] = true end
-        end
-        if not decided(entry.item.probe.test, facts, part, entry.calls) then return false end
-    end
-    return true
-end
-
--- Whether every write of a probe's moves goes below 0x8000 (the ports at
--- 0x4020-0x5FFF, the registers at 0x6000-0x7FFF).
-local function writes_below_rom(calls)
-    for _, call in ipairs(calls) do
-        for _, runs in ipairs({ call[2], call[3] }) do
-            for _, run in ipairs(runs) do
-                if run[1] + #run[2] > 0x8000 then return false end
-            end
-        end
-    end
-    return true
 end
 
 -- The slots the probes' moves look at, each once.
@@ -191,6 +162,38 @@ local function slots_of(entries)
         end
     end
     return slots
+end
+
+-- Whether a probe's test finds nothing whichever of its slots that moved in
+-- the screen moved for its own registers. Another probe's writes can move a
+-- slot on the board that is there, and so can make a move seem to be the
+-- board's, never hide one the board makes: the test is asked of every part
+-- of what moved.
+local MOST_SLOTS = 6
+
+local function rules_out(entry, moved, facts)
+    local shown = {}
+    for _, slot in ipairs(slots_of({ entry })) do
+        if moved[slot] then shown[#shown + 1] = slot end
+    end
+    if #shown > MOST_SLOTS then return false end
+    for mask = 0, 2 ^ #shown - 1 do
+        local part = {}
+        for i, slot in ipairs(shown) do
+            if math.floor(mask / 2 ^ (i - 1)) % 2 == 1 then part[slot] = true end
+        end
+        if not decided(entry.item.probe.test, facts, part, entry.calls) then return false end
+    end
+    return true
+end
+
+-- Whether every write of a probe's moves goes below 0x8000 (the ports at
+-- 0x4020-0x5FFF, the registers at 0x6000-0x7FFF).
+local function writes_below_rom(calls)
+    for _, run in ipairs(runs_of(calls)) do
+        if run[1] + #run[2] > 0x8000 then return false end
+    end
+    return true
 end
 
 -- One screen: the first writes of every probe given, in one command, the
@@ -275,8 +278,7 @@ end
 local function screen(p, list, chr)
     local low, high, left_out = {}, {}, {}
     for _, item in ipairs(list) do
-        local wants = item.probe.chr
-        if (not wants or wants == chr) and not item.probe.before_screen then
+        if carries(item, chr) and not item.probe.before_screen then
             local calls = moves_asked(item.probe.test, p, p.facts)
             if calls and #calls == 0 then
                 left_out[item] = true
@@ -294,11 +296,7 @@ local function screen(p, list, chr)
         -- put back after both.
         local all = {}
         for _, entry in ipairs(group) do
-            for _, call in ipairs(entry.calls) do
-                for _, runs in ipairs({ call[2], call[3] }) do
-                    for _, run in ipairs(runs) do all[#all + 1] = run end
-                end
-            end
+            for _, run in ipairs(runs_of(entry.calls)) do all[#all + 1] = run end
         end
         local at = device.counts()
         p.hold(all)
@@ -338,8 +336,7 @@ function identify.run(famicom)
     -- The probes that must run before the screen, in their order.
     cost("chr test and sound off", before)
     for _, item in ipairs(list) do
-        local wants = item.probe.chr
-        if item.probe.before_screen and (not wants or wants == chr) and not found then
+        if item.probe.before_screen and carries(item, chr) and not found then
             local at = device.counts()
             found = item.probe.test(p, facts)
             p.put_back()
@@ -352,9 +349,8 @@ function identify.run(famicom)
     for _, item in ipairs(list) do
         if found then break end
         if item.probe.before_screen then left_out[item] = true end
-        local wants = item.probe.chr
         at = device.counts()
-        if (not wants or wants == chr) and not left_out[item] then
+        if carries(item, chr) and not left_out[item] then
             found = item.probe.test(p, facts)
             cost("whole " .. name_of(item), at)
         end
@@ -374,10 +370,6 @@ function identify.run(famicom)
     return result
 end
 
--- Whether the answered entry is what the cartridge showed: the board found,
--- one the probes cannot tell from it, or the same mapper number answered as
--- a bare number (the board found is its variant). A cartridge on which
--- nothing switched contradicts no answer.
 -- Whether the probes found a board an answer's entry is taken for (its
 -- found_as: boards built on the same chip or latch, which the probes do
 -- not tell from it): the answer then stands.
@@ -390,6 +382,10 @@ local function taken_for(found, answered)
     return false
 end
 
+-- Whether the answered entry is what the cartridge showed: the board found,
+-- one the probes cannot tell from it, or the same mapper number answered as
+-- a bare number (the board found is its variant). A cartridge on which
+-- nothing switched contradicts no answer.
 function identify.agrees(found, answered, by_number)
     if found.none or taken_for(found, answered) then return true end
     for _, entry in ipairs(found.alike) do

@@ -61,7 +61,7 @@ function probe.new()
 
     -- 1 KiB at address as the last look showed it, when nothing has been
     -- written since; else a fresh look. Not for telling a floating bus.
-    local function recent(address)
+    function p.recent(address)
         local last = seen[address]
         if last and last.generation == device.generation() then return last.hex end
         return p.look(address)
@@ -202,7 +202,7 @@ function probe.new()
     -- EEPROM clock and data register. nil when no byte of the stretch does;
     -- else the address and the ROM's byte there.
     function p.holding(value, first, last)
-        local bytes = read.bytes(last - first + 1 == SLOT and recent(first) or p.look(first, last - first + 1))
+        local bytes = read.bytes(last - first + 1 == SLOT and p.recent(first) or p.look(first, last - first + 1))
         local bit_0 = value % 2
         local fallback, anded
         for i = 1, #bytes do

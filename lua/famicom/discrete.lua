@@ -2,7 +2,6 @@
 -- take the bank number from any write to 0x8000-0xFFFF, through the ROM's
 -- own byte at that address (bus conflicts). See dump_famicom for the form.
 
-local latch = require "famicom.latch"
 local read = require "dump_read"
 local latch = require "famicom.latch"
 
@@ -252,9 +251,10 @@ local chr_enable_refine
 
 -- An address in 0xFC00-0xFFFF whose byte's bit 0 is bit, as the ROM there
 -- is now (never one whose low four bits are 0xD: Bandai's EEPROM
--- register); nil when none.
+-- register); nil when none. The 1 KiB already seen since the last write
+-- is not read again.
 local function byte_with_bit_0(p, bit)
-    local bytes = read.bytes(p.look(0xFC00))
+    local bytes = read.bytes(p.recent(0xFC00))
     for i = 1, #bytes do
         local address = 0xFC00 + i - 1
         if address % 16 ~= 0xD and bytes:byte(i) % 2 == bit then return address end

@@ -62,23 +62,6 @@ local function fcg_probe(p)
     return { board = "FCG-1", evidence = "0x6008 switches the bank at 8000" }
 end
 
--- The serial EEPROM, told by read-only traffic (famicom.eeprom's
--- identify). Where that is missing, the same order by hand: the X24C01's
--- read at 0 first, which a 24C02 ignores; the 24C02's traffic, whose
--- device byte an X24C01 would take as a write, only once no X24C01 answered.
-local function eeprom_type()
-    if eeprom.identify then return eeprom.identify() end
-    -- An idle EEPROM lets SDA go high (bit 4 of 0x6000); a line that reads
-    -- low is an open bus, which would acknowledge anything.
-    for _ = 1, 3 do
-        local hex = device.read(0x6000, 1)
-        if not hex or fd_AND(tonumber(hex, 16), 0x10) == 0 then return nil end
-    end
-    if eeprom.answers("X24C01") then return "X24C01" end
-    if eeprom.answers("24C02") then return "24C02" end
-    return nil
-end
-
 -- LZ93D50: register 8 at 0x8008, the run ending in a 0 at 0x8009 (the
 -- mirroring) so that a latch board's bank stays put; 16 KiB move, where
 -- the Taito and Jaleco chips with a register there move 8 KiB. Where the
@@ -101,7 +84,8 @@ local function lz93d50_probe(p, facts)
         end
         return { board = 157, alike = { 157, 153 }, evidence = "0x8008 switches the 16 KiB bank at 8000; CHR RAM" }
     end
-    local chip = eeprom_type()
+    -- The serial EEPROM, told by read-only traffic.
+    local chip = eeprom.identify()
     if chip == "X24C01" then return { board = 159, evidence = "0x8008 switches PRG; an X24C01 EEPROM answers" } end
     if chip == "24C02" then return { board = "LZ93D50", evidence = "0x8008 switches PRG; a 24C02 EEPROM answers" } end
     return { board = "LZ93D50", alike = { "LZ93D50", 159 }, evidence = "0x8008 switches PRG; no EEPROM answers" }

@@ -202,28 +202,27 @@ local function wiring_test(send, look)
     return kept
 end
 
+-- The wiring among a mapper number's whose name is wanted, in any case
+-- (the user may type it so); nil when none is.
+local function candidate_named(number, wanted)
+    for _, names in ipairs(CANDIDATES[number]) do
+        for _, candidate in ipairs(names) do
+            if candidate:upper() == wanted:upper() then return candidate end
+        end
+    end
+end
+
 -- The wiring among a mapper number's, by the test; asked when the CHR
 -- does not tell it.
 local function find_wiring(number)
-    local found = wiring_test(function(runs) device.later(runs) end,
-        function(address) return read.at("wiring test", address, SLOT) end)
-    local name
-    for _, names in ipairs(CANDIDATES[number]) do
-        for _, candidate in ipairs(names) do
-            if #found == 1 and found[1] == candidate then name = candidate end
-        end
-    end
+    local found = wiring_test(device.later, function(address) return read.at("wiring test", address, SLOT) end)
+    local name = #found == 1 and candidate_named(number, found[1]) or nil
     if not name then
         local offered = {}
         for _, names in ipairs(CANDIDATES[number]) do offered[#offered + 1] = names[1] end
         local words = console.ask(string.format("The CHR banks did not tell the board's wiring of mapper %d apart." ..
             "\nWhich is it (%s; the chip's board code tells)? ", number, table.concat(offered, " or ")))
-        local answer = words and words[1] and words[1]:upper()
-        for _, names in ipairs(CANDIDATES[number]) do
-            for _, candidate in ipairs(names) do
-                if answer == candidate:upper() then name = candidate end
-            end
-        end
+        name = words and words[1] and candidate_named(number, words[1])
         if not name then
             read.stop(string.format("No wiring was named (%s): nothing was done.", table.concat(offered, " or ")))
         end
@@ -380,7 +379,7 @@ end
 local function vrc24_probe(p)
     local moved = p.moves({ 0x8000, 0xA000 }, { { 0xA000, { 1 } } }, { { 0xA000, { 2 } } })
     if not (moved[0xA000] and not moved[0x8000]) then return nil end
-    local found = wiring_test(p.runs, function(address) return p.look(address) end)
+    local found = wiring_test(p.runs, p.look)
     if #found ~= 1 then
         return { board = "VRC4e", alike = { "VRC4a", "VRC4c", "VRC4b", "VRC4d", "VRC4e", "VRC4f", "VRC2a", "VRC2b",
             "VRC2c" }, differ = true, evidence = "0xA000 switches the bank at A000; the CHR does not show the wiring" }

@@ -324,9 +324,11 @@ end
 -- registers until the power goes.
 local K8025_PORTS = { 0x57F0, 0x5BF0 }
 
-local function k8025_runs(values)
+-- One run of values to each of bases, for a register whose address the
+-- probe cannot know: the same write goes to every place it may be.
+local function to_each(bases, values)
     local runs = {}
-    for i, base in ipairs(K8025_PORTS) do runs[i] = { base, values } end
+    for i, base in ipairs(bases) do runs[i] = { base, values } end
     return runs
 end
 
@@ -336,10 +338,10 @@ end
 -- write to 0xC000 (MMC3's IRQ latch) switches its CHR.
 local function k8025_probe(p, facts)
     local mode = NROM_256 + CHR_FROM_PPU
-    local moved = p.moves({ 0x8000, 0xC000 }, k8025_runs({ mode, 0 }), k8025_runs({ mode, 2 }))
+    local moved = p.moves({ 0x8000, 0xC000 }, to_each(K8025_PORTS, { mode, 0 }), to_each(K8025_PORTS, { mode, 2 }))
     if not (moved[0x8000] and moved[0xC000]) then return nil end
     if facts.chr_is_rom then
-        p.runs(k8025_runs({ mode, 0, 0 }))
+        p.runs(to_each(K8025_PORTS, { mode, 0, 0 }))
         moved = p.moves({ 0x0000 }, { { 0xC000, { 0 } } }, { { 0xC000, { 1 } } })
         if moved[0x0000] then return { board = "FK23C", evidence = "0x5xx1 switches 32 KiB; a CNROM latch at C000" } end
     end
@@ -459,14 +461,10 @@ local function aa6023_probe(p, facts)
     p.send(0xA001, { 0x00 })
     -- Both addresses at once first: the MMC3s that come here are mostly
     -- plain ones.
-    local function outer(bases, value)
-        local runs = {}
-        for i, base in ipairs(bases) do runs[i] = { base, { PRG_A17_OFFSET + value } } end
-        return runs
-    end
-    moved = p.moves({ 0x8000, 0xC000 }, outer({ 0x5000, 0x6000 }, 0), outer({ 0x5000, 0x6000 }, 1))
+    moved = p.moves({ 0x8000, 0xC000 }, to_each({ 0x5000, 0x6000 }, { PRG_A17_OFFSET }),
+        to_each({ 0x5000, 0x6000 }, { PRG_A17_OFFSET + 1 }))
     if not (moved[0x8000] and moved[0xC000]) then return mmc3_multicart(p, facts) end
-    moved = p.moves({ 0x8000 }, outer({ 0x5000 }, 0), outer({ 0x5000 }, 1))
+    moved = p.moves({ 0x8000 }, to_each({ 0x5000 }, { PRG_A17_OFFSET }), to_each({ 0x5000 }, { PRG_A17_OFFSET + 1 }))
     local base = moved[0x8000] and 0x5000 or 0x6000
     return { board = base == 0x5000 and "MINDKIDS" or "COOLBOY",
         evidence = string.format("MMC3 registers, and %04X switches the outer PRG bank", base) }

@@ -42,6 +42,11 @@ local function chip_size(board)
     return chip and chip.size or 0
 end
 
+-- The bytes of a whole save: every RAM bank, then the chip's own RAM.
+local function save_size(board, banks)
+    return board.ram_bank_size * #banks + chip_size(board)
+end
+
 -- The progress of a save memory read or written byte by byte (a serial
 -- EEPROM takes seconds).
 local function chip_progress(chip)
@@ -109,13 +114,12 @@ end
 
 local function backup(board, name)
     local clock = console.clock()
-    local size = board.ram_bank_size
     local banks, texts, crc = read_save(board)
     local written = file.replace(name, texts)
     return {
         { "Backed up", string.format("%s to %s, %d bytes", what(board, banks), name, written) },
         { "CRC-32", crc32.hex(crc.value) },
-        { "Time", console.speed(size * #banks + chip_size(board), clock()) },
+        { "Time", console.speed(save_size(board, banks), clock()) },
     }
 end
 
@@ -127,7 +131,7 @@ end
 -- chip's own RAM.
 local function save_file(name, board, banks)
     local at, size = where(board)
-    local total = size * #banks + chip_size(board)
+    local total = save_size(board, banks)
     local whole, hex = fd_ReadFile(name, 0, total)
     if whole ~= 2 * total or fd_ReadFile(name, total, 1) ~= 0 then
         local chip = board.ram and board.ram.chip
@@ -166,7 +170,7 @@ local function restore(board, name)
     local length = fd_ReadFile(name, 0, 1)
     if length == -1 then read.stop("Cannot open " .. name .. ".") end
     local banks, texts, crc = read_save(board, true)
-    local total = size * #banks + chip_size(board)
+    local total = save_size(board, banks)
     -- Switching the RAM off again goes with every way out; once the save
     -- is written and read back, a failure there changes nothing it holds.
     local function ram_off()

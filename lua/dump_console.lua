@@ -14,8 +14,7 @@ local host = require "caldrin"
 -- Whether a person watches the output as it comes (see console.progress).
 local on_console = host.output_is_terminal()
 
--- The words of a line, and the question that gives them (see dump_question).
-console.words = question.words
+-- A question and the words of its answer (see dump_question).
 console.ask = question.ask
 
 -- The progress line: each call replaces the text shown before. Only on a

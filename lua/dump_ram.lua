@@ -91,7 +91,7 @@ function ram.test(what, address, held, volatile)
     local function test()
         device.write(address, flipped)
         local seen
-        local settled, why = read.catch(function()
+        local settled, why, unsettled = read.catch(function()
             seen = read.block(what, SIZE, function() return address end,
                 { known = function(hex) return hex == flipped or hex == held end })
         end)
@@ -99,9 +99,7 @@ function ram.test(what, address, held, volatile)
         -- bus that floats: reads that come back but never agree after the
         -- write are no memory. A device gone is a device gone, and Ctrl-C is
         -- Ctrl-C.
-        if not settled and volatile and why ~= read.INTERRUPTED and not why:find("came back empty", 1, true) then
-            return
-        end
+        if unsettled and volatile then return end
         if not settled then read.stop(why) end
         takes = seen == flipped
         -- Memory that took part of the write gets its bytes back too, unless a

@@ -21,14 +21,15 @@ end
 
 read.INTERRUPTED = "Ctrl-C was pressed."
 
--- Runs body; returns true when it ran to its end, or false and the message
--- of a stop. Ctrl-C, which ends the script with an error of the engine's,
--- is a stop too, so each run says what it says for any other. Other errors
--- pass through.
+-- Runs body; returns true when it ran to its end, or false, the message
+-- of a stop and whether it was reads that never agreed (see read.block).
+-- Ctrl-C, which ends the script with an error of the engine's, is a stop
+-- too, so each run says what it says for any other. Other errors pass
+-- through.
 function read.catch(body)
     local ok, failure = pcall(body)
     if ok then return true end
-    if type(failure) == "table" and failure.stop then return false, failure.stop end
+    if type(failure) == "table" and failure.stop then return false, failure.stop, failure.unsettled == true end
     if caldrin.interrupted() then return false, read.INTERRUPTED end
     error(failure, 0)
 end
@@ -80,8 +81,10 @@ function read.block(what, length, select, extra)
         read.stop(string.format("%s: %d of %d reads came back empty; the device stopped answering.\n" ..
             "Is the dumper still connected, with the cartridge in it?", what, empty, ATTEMPTS))
     end
-    read.stop(string.format("%s: %d reads, no two alike.\nClean the cartridge contacts and seat it again.",
-        what, ATTEMPTS))
+    -- Marked, for a memory test to tell an open bus that floats from a
+    -- device gone.
+    error({ stop = string.format("%s: %d reads, no two alike.\nClean the cartridge contacts and seat it again.",
+        what, ATTEMPTS), unsettled = true }, 0)
 end
 
 -- A block at a fixed address.

@@ -276,8 +276,9 @@ local function make_sure(name)
         " Nothing was written to it.", CHIPS[found].described, CHIPS[name].described, CHIPS[found].answer))
 end
 
--- The read, write and replace of sram.lua for the board's EEPROM. Each
--- takes progress(verb, done, total), told after each byte.
+-- The read and replace of sram.lua for the board's EEPROM (a restore
+-- writes only what changed, so no whole write is needed). Each takes
+-- progress(verb, done, total), told after each byte.
 function eeprom.chip(name)
     local chip = CHIPS[name]
     local known = false
@@ -298,13 +299,13 @@ function eeprom.chip(name)
         if not open_waiting(chip, address, true) then no_eeprom(name) end
         return bytes(count, told)
     end
-    -- The pages where hex differs from older (all of them without older),
-    -- as runs of consecutive bytes: { first, count }.
+    -- The pages where hex differs from older, as runs of consecutive
+    -- bytes: { first, count }.
     local function differing(hex, older)
         local runs = {}
         for at = 0, chip.size - 1, chip.page do
             local from, to = 2 * at + 1, 2 * (at + chip.page)
-            if not older or hex:sub(from, to) ~= older:sub(from, to) then
+            if hex:sub(from, to) ~= older:sub(from, to) then
                 local last = runs[#runs]
                 if last and last[1] + last[2] == at then
                     last[2] = last[2] + chip.page
@@ -338,12 +339,6 @@ function eeprom.chip(name)
             local hex = read_from(0, chip.size, telling(progress, "Reading"))
             device.forget()
             return hex, crc32.of(hex)
-        end,
-        -- Page by page, each page one run.
-        write = function(hex, progress)
-            ready()
-            write_runs(hex, differing(hex), telling(progress, "Writing"))
-            device.forget()
         end,
         -- Puts hex in place of older (what the chip holds, read already):
         -- only the pages that differ are written and read back, each run of

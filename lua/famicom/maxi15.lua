@@ -171,9 +171,7 @@ local function read_bank_0(s, prg, chr, progress)
     -- Unheld, the first read switches banks on its way through the library
     -- and the next ones show the bank it switched to.
     local held = prg[1].hex:sub(1, 2 * START) == s.start
-    local has_bit_4 = false
-    for j = 1, LIBRARY do has_bit_4 = has_bit_4 or has_all(library:byte(j), HOLD_BANK_0) end
-    if not (held and has_bit_4) then
+    if not (held and through_library(library, { HOLD_BANK_0 })) then
         unreachable("The menu's bank (PRG bank 0) past its bank library",
             "no byte of the library at FF80-FF9F has bit 4, the value that holds bank 0\n" ..
             "while its last page is read (any read there switches banks).")
@@ -197,10 +195,12 @@ local function lock_and_read(s, library, n, prg, chr, progress, upper_probe)
     device.write(address, { value })
     local page = read_prg(s, n, prg, progress)
     local start = prg[n + 1].hex:sub(1, 2 * START)
-    if upper_probe and (open_bus(start, BANK) or prg[n + 1].hex == prg[1].hex) then
-        local what = open_bus(start, BANK) and "nothing (no chip answers)" or "bank 0 again"
-        prg[n + 1] = nil
-        return false, what
+    if upper_probe then
+        local nothing = open_bus(start, BANK)
+        if nothing or prg[n + 1].hex == prg[1].hex then
+            prg[n + 1] = nil
+            return false, nothing and "nothing (no chip answers)" or "bank 0 again"
+        end
     end
     -- Bank 0's start: the write did not take. The bank locked before: the
     -- reset did not happen.

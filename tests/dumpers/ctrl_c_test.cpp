@@ -9,6 +9,7 @@
 
 #include <sstream>
 
+#include "case_names.h"
 #include "dump_session.h"
 #include "files.h"
 #include "temp_dir.h"
@@ -149,6 +150,6 @@ const Press kPresses[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Points, CtrlC, ::testing::ValuesIn(kPresses),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_cases::ByName());
 
 }  // namespace

@@ -79,6 +79,12 @@ private:
     sigset_t previous_;
 };
 
+// The folder a name is in, as its own name.
+std::string folder_of(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
 void sync_folder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -102,9 +108,11 @@ SaveResult write_in_place(const std::string& path, const void* data, uint32_t le
     return whole && closed ? SaveResult::saved : SaveResult::not_written;
 }
 
+// EINVAL: a file system that keeps nothing to flush.
+bool flush(int fd) { return ::fsync(fd) == 0 || errno == EINVAL; }
+
 bool write_and_flush(int fd, const void* data, uint32_t length) {
-    if (write_fully(fd, data, length) < 0) return false;
-    return ::fsync(fd) == 0 || errno == EINVAL;
+    return write_fully(fd, data, length) >= 0 && flush(fd);
 }
 
 }  // namespace
@@ -120,7 +128,6 @@ SaveResult replace_file_at(const std::string& host_path, const void* data, uint3
         return SaveResult::not_created;
 
     const size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
     if (base.empty()) return SaveResult::not_created;
     // Hidden, beside the target, and short enough for any name the target
@@ -158,19 +165,17 @@ SaveResult replace_file_at(const std::string& host_path, const void* data, uint3
     if (::rename(temp.c_str(), target.c_str()) != 0) return give_up(SaveResult::not_written);
     // A stop before this line finds no file under the temporary name.
     pending = 0;
-    sync_folder(folder);
+    sync_folder(folder_of(target));
     return SaveResult::saved;
 }
 
 bool move_into_place(const char* temporary, const char* target) {
     const int fd = ::open(temporary, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
-    const bool flushed = ::fsync(fd) == 0 || errno == EINVAL;
+    const bool flushed = flush(fd);
     ::close(fd);
     if (!flushed || ::rename(temporary, target) != 0) return false;
-    const std::string name(target);
-    const size_t slash = name.rfind('/');
-    sync_folder(slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash));
+    sync_folder(folder_of(target));
     return true;
 }
 

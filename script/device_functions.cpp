@@ -151,9 +151,9 @@ int scattered_write(lua_State* L) {
         ScriptDataBuffer[i] = static_cast<uint8_t>(script_integer_from_number(lua_tonumber(L, -1)));
         lua_pop(L, 2);
     }
-    const int32_t result = count == 0 ? 0 : write_scattered(addresses, ScriptDataBuffer, count);
-    last_write_arrived_whole = count == 0 || write_arrived(result, count);
-    lua_pushboolean(L, count > 0 && write_arrived(result, count));
+    const bool whole = count > 0 && write_arrived(write_scattered(addresses, ScriptDataBuffer, count), count);
+    last_write_arrived_whole = count == 0 || whole;
+    lua_pushboolean(L, whole);
     return 1;
 }
 

@@ -5,10 +5,10 @@
 // presses are delivered by strace at a chosen read of the memory image.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <sstream>
 
+#include "case_names.h"
 #include "dump_session.h"
 #include "files.h"
 #include "temp_dir.h"
@@ -19,13 +19,8 @@ using devsim_test::DevsimMount;
 namespace {
 
 // The program under strace with the options given.
-std::shared_ptr<CaldrinRunner> traced_program(const TempDir& dir, const std::string& name, const std::string& options) {
-    const std::string wrapper = dir.file(name);
-    write_file(wrapper, "#!/bin/sh\nASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"\n"
-                        "export ASAN_OPTIONS\nexec strace -f -qq -y " + options + " " + CALDRIN_PROGRAM +
-                        " \"$@\"\n");
-    ::chmod(wrapper.c_str(), 0755);
-    return make_linux_runner(wrapper);
+std::shared_ptr<CaldrinRunner> traced_program(const std::string& options) {
+    return make_linux_runner(CALDRIN_PROGRAM, strace_launcher(options));
 }
 
 // Where a press goes: after the first read of the memory image that
@@ -81,7 +76,7 @@ class CtrlC : public ::testing::TestWithParam<Press> {};
 
 TEST_P(CtrlC, StopsTheScriptNotTheProgram) {
     REQUIRE_FUSE();
-    if (run_program({"strace", "-qq", "-o", "/dev/null", "true"}, "").status != 0)
+    if (!strace_can_trace())
         GTEST_SKIP() << "CTRL-C TEST SKIPPED: strace cannot trace here (missing, or ptrace refused)";
     const Press& p = GetParam();
     const std::vector<uint8_t> image = devsim_test::make_ines(0, 32, 8, true);
@@ -100,7 +95,7 @@ TEST_P(CtrlC, StopsTheScriptNotTheProgram) {
         ASSERT_TRUE(mount.ok()) << mount.error();
         prepare(mount);
         const std::string log = dir.file("calls.log");
-        traced_program(dir, "traced", "-o " + log + " -e trace=pread64,write")
+        traced_program("-o " + log + " -e trace=pread64,write")
             ->run({{'E', mount.mountpoint()}}, input, mount.work());
         pread = pread_at(read_file(log), p.at);
         ASSERT_GT(pread, 0) << read_file(log);
@@ -111,7 +106,7 @@ TEST_P(CtrlC, StopsTheScriptNotTheProgram) {
     const std::string when = std::to_string(pread) + (p.presses == 2 ? ".." + std::to_string(pread + 1) : "");
 
     const ProgramResult r =
-        traced_program(dir, "pressed", "-o /dev/null -e trace=pread64 -e inject=pread64:signal=SIGINT:when=" + when)
+        traced_program("-o /dev/null -e trace=pread64 -e inject=pread64:signal=SIGINT:when=" + when)
             ->run({{'E', mount.mountpoint()}}, input, mount.work());
 
     EXPECT_FALSE(r.timed_out);
@@ -149,6 +144,6 @@ const Press kPresses[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Points, CtrlC, ::testing::ValuesIn(kPresses),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_cases::ByName());
 
 }  // namespace

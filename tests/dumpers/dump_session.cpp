@@ -22,6 +22,15 @@ std::shared_ptr<CaldrinRunner> linux_program() {
 
 std::vector<std::shared_ptr<CaldrinRunner>> every_program() { return available_runners(); }
 
+Launcher strace_launcher(const std::string& options) {
+    return {"sh", "-c",
+            "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" exec strace -f -qq -y " + options +
+                " \"$@\"",
+            "traced"};
+}
+
+bool strace_can_trace() { return run_program({"strace", "-qq", "-o", "/dev/null", "true"}, "").status == 0; }
+
 void copy_scripts(const devsim_test::DevsimMount& mount) {
     for (const char* script : {"nes.lua", "pce.lua", "sram.lua"})
         write_file(mount.work() + "/" + script, read_file(program_folder() + "/dumpers/" + script));

@@ -24,6 +24,14 @@ std::vector<std::shared_ptr<CaldrinRunner>> every_program();
 // The folder the program and its scripts (dumpers/, lua/) were built into.
 std::string program_folder();
 
+// strace in front of the program, with options ("-o FILE -e ..."). A
+// sanitizer build's leak checker traces the program itself, which it cannot
+// do under strace, so it is switched off for the traced program only.
+Launcher strace_launcher(const std::string& options);
+
+// Whether strace is here and may trace (ptrace is not refused).
+bool strace_can_trace();
+
 // Copies the built scripts (the copies placed beside the program) into the
 // mount's working folder.
 void copy_scripts(const devsim_test::DevsimMount& mount);

@@ -649,7 +649,7 @@ const WrongAnswer kWrongAnswers[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Boards, FamicomWrongAnswer, ::testing::ValuesIn(kWrongAnswers),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_cases::ByName());
 
 // A VRC4 whose first 1 KiB CHR banks all hold the same bytes cannot show
 // which halves of its bank registers the wiring test loaded (16 KiB of CHR:

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "case_names.h"
 #include "dump_session.h"
 #include "test_images.h"
 
@@ -84,7 +85,7 @@ TEST_P(Maxi15Dump, ImageEqualsTheCartridge) {
 INSTANTIATE_TEST_SUITE_P(Sizes, Maxi15Dump, ::testing::Values(Size{"prg_512k_chr_512k", 512, 17, "234 game.nes"},
                                                               Size{"prg_1024k_chr_1024k", 1024, 32, "234 game.nes"},
                                                               Size{"found_512k_chr_512k", 512, 17, "game.nes"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_cases::ByName());
 
 struct Refusal {
     const char* name;
@@ -128,6 +129,6 @@ const Refusal kRefusals[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Maxi15Refused, ::testing::ValuesIn(kRefusals),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_cases::ByName());
 
 }  // namespace

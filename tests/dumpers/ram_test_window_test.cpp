@@ -8,6 +8,7 @@
 
 #include <regex>
 
+#include "case_names.h"
 #include "dump_session.h"
 #include "files.h"
 #include "test_images.h"
@@ -78,6 +79,6 @@ const Window kWindows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Boards, RamTestWindow, ::testing::ValuesIn(kWindows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_cases::ByName());
 
 }  // namespace

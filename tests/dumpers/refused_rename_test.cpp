@@ -17,18 +17,13 @@ using devsim_test::DevsimMount;
 
 namespace {
 
-// strace in front of the program, every rename answered "permission
-// denied". A sanitizer build's leak checker cannot run under strace: it is
-// switched off for the traced program only.
-const Launcher kRenamesRefused = {
-    "sh", "-c",
-    "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" exec strace -f -qq -o /dev/null "
-    "-e trace=rename,renameat,renameat2 -e inject=rename,renameat,renameat2:error=EACCES \"$@\"",
-    "renames-refused"};
+// Every rename answered "permission denied".
+const Launcher kRenamesRefused = strace_launcher(
+    "-o /dev/null -e trace=rename,renameat,renameat2 -e inject=rename,renameat,renameat2:error=EACCES");
 
 TEST(RefusedRename, LeavesTheOlderImageAsItWas) {
     REQUIRE_FUSE();
-    if (run_program({"strace", "-qq", "-o", "/dev/null", "true"}, "").status != 0)
+    if (!strace_can_trace())
         GTEST_SKIP() << "RENAME TEST SKIPPED: strace cannot trace here (missing, or ptrace refused)";
     const std::vector<uint8_t> image = devsim_test::make_ines(0, 32, 8);
     const std::string older(0x4000, 'o');

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "case_names.h"
 #include "dump_session.h"
 #include "files.h"
 #include "test_images.h"
@@ -117,6 +118,6 @@ const Replace kReplaces[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReplaceAFile, ::testing::ValuesIn(kReplaces),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_cases::ByName());
 
 }  // namespace

@@ -425,6 +425,6 @@ const EepromMismatch kEepromMismatches[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Chips, EepromOfTheOtherKind, ::testing::ValuesIn(kEepromMismatches),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_cases::ByName());
 
 }  // namespace

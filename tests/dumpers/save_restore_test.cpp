@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "case_names.h"
 #include "dump_session.h"
 #include "files.h"
 #include "temp_dir.h"
@@ -86,7 +87,7 @@ const Restore kRestores[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Answers, RestoreOverASave, ::testing::ValuesIn(kRestores),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_cases::ByName());
 
 struct Board {
     const char* name;
@@ -179,6 +180,6 @@ const Board kBoards[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Boards, RestoreStoppedPartWay, ::testing::ValuesIn(kBoards),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_cases::ByName());
 
 }  // namespace

@@ -5,7 +5,6 @@
 // new one, and anything left beside it is not named as an image.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <map>
@@ -22,16 +21,9 @@ namespace {
 
 const char kTraced[] = "openat,read,write,close,rename,renameat,renameat2,unlink";
 
-// The program under strace, with inject added to its options. A sanitizer
-// build's leak checker traces the program itself, which it cannot do under
-// strace, so it is switched off for the traced program only.
-std::shared_ptr<CaldrinRunner> traced_program(const TempDir& dir, const std::string& options) {
-    const std::string wrapper = dir.file("traced-" + std::to_string(std::hash<std::string>{}(options)));
-    write_file(wrapper, "#!/bin/sh\nASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"\n"
-                        "export ASAN_OPTIONS\nexec strace -f -qq -y " + options + " -e trace=" + kTraced + " " +
-                            CALDRIN_PROGRAM + " \"$@\"\n");
-    ::chmod(wrapper.c_str(), 0755);
-    return make_linux_runner(wrapper);
+// The program under strace, with inject added to its options.
+std::shared_ptr<CaldrinRunner> traced_program(const std::string& options) {
+    return make_linux_runner(CALDRIN_PROGRAM, strace_launcher(options + " -e trace=" + kTraced));
 }
 
 struct Step {
@@ -57,7 +49,7 @@ std::vector<Step> steps_on_the_new_file(const std::string& log) {
 
 TEST(SignalledDump, ImageNameHoldsTheOlderOrTheWholeNewImage) {
     REQUIRE_FUSE();
-    if (run_program({"strace", "-qq", "-o", "/dev/null", "true"}, "").status != 0)
+    if (!strace_can_trace())
         GTEST_SKIP() << "SIGNAL TEST SKIPPED: strace cannot trace here (missing, or ptrace refused)";
     const std::vector<uint8_t> image = devsim_test::make_ines(0, 32, 8);
     const Nes2Header header = dumped_header(0, 32, 8, false, false);
@@ -71,7 +63,7 @@ TEST(SignalledDump, ImageNameHoldsTheOlderOrTheWholeNewImage) {
         DevsimMount mount(image, "cart.nes");
         ASSERT_TRUE(mount.ok()) << mount.error();
         copy_scripts(mount);
-        const ProgramResult r = traced_program(dir, "-o " + log)->run({{'E', mount.mountpoint()}}, input, mount.work());
+        const ProgramResult r = traced_program("-o " + log)->run({{'E', mount.mountpoint()}}, input, mount.work());
         ASSERT_EQ(r.status, 0) << r.out << r.err;
         steps = steps_on_the_new_file(read_file(log));
     }
@@ -87,7 +79,7 @@ TEST(SignalledDump, ImageNameHoldsTheOlderOrTheWholeNewImage) {
             const std::string inject =
                 "-o /dev/null -e inject=" + step.call + ":signal=" + signal + ":when=" + std::to_string(step.nth);
 
-            const ProgramResult r = traced_program(dir, inject)->run({{'E', mount.mountpoint()}}, input, mount.work());
+            const ProgramResult r = traced_program(inject)->run({{'E', mount.mountpoint()}}, input, mount.work());
 
             const auto after = work_file(mount, "game.nes");
             ASSERT_TRUE(after) << r.out;
